@@ -1,0 +1,2 @@
+// Builds the game's scenes from assets.
+namespace content {}
