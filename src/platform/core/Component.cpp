@@ -1,0 +1,28 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+
+namespace qb {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    runtime().OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
+
+void Component::StartSequence(Sequence sequence) {
+    // Like common engines: an inactive object cannot start sequences.
+    if (destroyed_ || !owner_->activeInHierarchy()) return;
+    runtime().scheduler().Start(std::move(sequence), handle());
+}
+
+void Component::StopAllSequences() { runtime().scheduler().StopOwnedBy(handle()); }
+
+}  // namespace qb

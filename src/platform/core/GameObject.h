@@ -1,0 +1,128 @@
+// A scene object: name, tag, layer, active flag, a transform and its components.
+// Objects are owned by the runtime; hold them through Ref<GameObject>.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace qb {
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string objectName) : name(std::move(objectName)) {}
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    /// Active itself and all its ancestors.
+    bool activeInHierarchy() const;
+    /// Activating runs the enable hooks of the subtree; deactivating runs the disable
+    /// hooks and stops the subtree's sequences.
+    void SetActive(bool active);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+    /// Marked objects (and their subtrees) survive scene loads.
+    bool persistent() const { return persistent_; }
+    /// True between Destroy() and the end of the frame that removes the object.
+    bool destroyPending() const { return destroyPending_; }
+    /// Name of the scene the object was created in ("" for objects made outside a scene build).
+    const std::string& sceneName() const { return sceneName_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    /// Searches this object, then its children depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// Searches this object, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    Component* AttachComponent(std::unique_ptr<Component> c);
+    void OnParentChanged();
+
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool persistent_ = false;
+    bool destroyPending_ = false;
+    std::string sceneName_;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children()) {
+        if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_.children()) {
+        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (T* c = t->gameObject().GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace qb

@@ -1,0 +1,31 @@
+#include "platform/core/Input.h"
+
+namespace qb {
+
+void Input::BeginFrame() {
+    wentDown_ = false;
+    wentUp_ = false;
+    if (releasePending_) {
+        pressOnUi_ = false;
+        releasePending_ = false;
+    }
+}
+
+void Input::PointerDown(Vec2 screen) {
+    position_ = screen;
+    if (held_) return;
+    held_ = true;
+    wentDown_ = true;
+    pressOnUi_ = false;
+    releasePending_ = false;
+}
+
+void Input::PointerUp(Vec2 screen) {
+    position_ = screen;
+    if (!held_) return;
+    held_ = false;
+    wentUp_ = true;
+    releasePending_ = true;
+}
+
+}  // namespace qb

@@ -1,0 +1,53 @@
+// Primary pointer (left mouse button or first finger) and keyboard keys, as the game sees
+// them this frame. The window and the headless input script both feed this one interface.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace qb {
+
+class Input {
+public:
+    // --- what the game reads ---------------------------------------------------------
+    /// The pointer went down this frame (false when the press landed on the UI).
+    bool GetPointerDown() const { return wentDown_ && !pressOnUi_; }
+    /// The pointer is held (false for a press that began on the UI).
+    bool GetPointer() const { return held_ && !pressOnUi_; }
+    /// The pointer went up this frame (false for a press that began on the UI).
+    bool GetPointerUp() const { return wentUp_ && !pressOnUi_; }
+    /// Pointer position in screen pixels, origin top-left, y down.
+    Vec2 pointerPosition() const { return position_; }
+    bool GetKey(const std::string& keyName) const { return keys_.count(keyName) > 0; }
+
+    /// Raw state, for the UI itself.
+    bool rawDown() const { return wentDown_; }
+    bool rawHeld() const { return held_; }
+    bool rawUp() const { return wentUp_; }
+    bool pressOnUi() const { return pressOnUi_; }
+    /// The UI claims the current press (hit-testing marks presses on interactive elements).
+    void ConsumePress() { pressOnUi_ = true; }
+
+    // --- what the feeders call -------------------------------------------------------
+    /// Start of a frame: clears the edges of the previous frame.
+    void BeginFrame();
+    void PointerDown(Vec2 screen);
+    void PointerMove(Vec2 screen) { position_ = screen; }
+    void PointerUp(Vec2 screen);
+    void PointerUp() { PointerUp(position_); }
+    void KeyDown(const std::string& keyName) { keys_.insert(keyName); }
+    void KeyUp(const std::string& keyName) { keys_.erase(keyName); }
+
+private:
+    bool wentDown_ = false;
+    bool held_ = false;
+    bool wentUp_ = false;
+    bool pressOnUi_ = false;
+    bool releasePending_ = false;  // the press ended; forget its UI claim next frame
+    Vec2 position_{};
+    std::set<std::string> keys_;
+};
+
+}  // namespace qb

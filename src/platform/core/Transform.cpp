@@ -1,0 +1,112 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/GameObject.h"
+
+namespace qb {
+
+namespace {
+uint64_t g_transformClock = 0;  // one counter for all, so versions never repeat
+}
+
+void Transform::Touch() {
+    version_ = ++g_transformClock;
+    for (Transform* c : children_) c->Touch();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+}
+void Transform::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Touch();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    const Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
+    const Vec2 rotated = Rotate(scaled, localRotation_);
+    const Vec3 inParent{rotated.x + localPosition_.x, rotated.y + localPosition_.y,
+                        local.z * localScale_.z + localPosition_.z};
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vec2 rel{inParent.x - localPosition_.x, inParent.y - localPosition_.y};
+    const Vec2 unrotated = Rotate(rel, -localRotation_);
+    auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(inParent.z - localPosition_.z, localScale_.z)};
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
+}
+
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(float degrees) {
+    localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+    Touch();
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // no cycles
+    const Vec3 worldPos = position();
+    const float worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
+        localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)};
+        localRotation_ = parent_ ? worldRot - parent_->rotation() : worldRot;
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+    }
+    Touch();
+    owner_.OnParentChanged();
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* c : children_) {
+        if (c->gameObject().name == childName) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace qb
