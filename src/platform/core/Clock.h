@@ -13,8 +13,8 @@ struct Clock {
     float unscaledDeltaTime = 0.0f;  // real seconds of the current frame
     float fixedDeltaTime = kFixedDeltaTime;
     float timeScale = 1.0f;
-    double time = 0.0;               // game seconds since start
-    double fixedTime = 0.0;          // game seconds simulated by physics steps
+    double time = 0.0;       // game seconds since start
+    double fixedTime = 0.0;  // game seconds simulated by physics steps
     double realtimeSinceStartup = 0.0;
     int64_t frameCount = 0;
     int64_t physicsStepCount = 0;

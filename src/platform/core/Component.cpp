@@ -5,7 +5,9 @@
 
 namespace qb {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -23,6 +25,8 @@ void Component::StartSequence(Sequence sequence) {
     runtime().scheduler().Start(std::move(sequence), handle());
 }
 
-void Component::StopAllSequences() { runtime().scheduler().StopOwnedBy(handle()); }
+void Component::StopAllSequences() {
+    runtime().scheduler().StopOwnedBy(handle());
+}
 
 }  // namespace qb

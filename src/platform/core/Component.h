@@ -15,7 +15,7 @@ class Collider2D;
 struct Collision2D;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -62,7 +62,7 @@ public:
     virtual void OnTriggerStay2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     GameObject* owner_ = nullptr;

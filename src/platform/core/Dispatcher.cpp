@@ -13,7 +13,8 @@ void Dispatcher::Drain() {
         std::lock_guard lock(mutex_);
         batch.swap(queue_);
     }
-    for (auto& work : batch) work();
+    for (auto& work : batch)
+        work();
 }
 
 size_t Dispatcher::pending() const {

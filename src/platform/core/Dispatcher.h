@@ -9,14 +9,14 @@
 namespace qb {
 
 class Dispatcher {
-public:
+  public:
     /// Safe from any thread.
     void Post(std::function<void()> work);
     /// Main thread: runs everything posted so far, in posting order.
     void Drain();
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };

@@ -7,7 +7,7 @@ namespace qb {
 class GameObject;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// Step 1, after input was polled: the UI hit-tests presses here.
     virtual void AfterInput() {}

@@ -28,6 +28,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
-void GameObject::OnParentChanged() { runtime().OnParentChanged(*this); }
+void GameObject::OnParentChanged() {
+    runtime().OnParentChanged(*this);
+}
 
 }  // namespace qb

@@ -14,7 +14,7 @@
 namespace qb {
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string objectName) : name(std::move(objectName)) {}
     ~GameObject() override;
 
@@ -57,7 +57,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Runtime;
     friend class Transform;
     Component* AttachComponent(std::unique_ptr<Component> c);
@@ -108,7 +108,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : transform_.children()) {
         for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
             out.push_back(t);

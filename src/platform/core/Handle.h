@@ -24,5 +24,7 @@ struct Handle {
 
 template <>
 struct std::hash<qb::Handle> {
-    size_t operator()(const qb::Handle& h) const noexcept { return std::hash<uint64_t>{}(h.Pack()); }
+    size_t operator()(const qb::Handle& h) const noexcept {
+        return std::hash<uint64_t>{}(h.Pack());
+    }
 };

@@ -10,7 +10,7 @@
 namespace qb {
 
 class Input {
-public:
+  public:
     // --- what the game reads ---------------------------------------------------------
     /// The pointer went down this frame (false when the press landed on the UI).
     bool GetPointerDown() const { return wentDown_ && !pressOnUi_; }
@@ -40,7 +40,7 @@ public:
     void KeyDown(const std::string& keyName) { keys_.insert(keyName); }
     void KeyUp(const std::string& keyName) { keys_.erase(keyName); }
 
-private:
+  private:
     bool wentDown_ = false;
     bool held_ = false;
     bool wentUp_ = false;

@@ -15,7 +15,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     void Info(std::string text) { Add(LogLevel::Info, std::move(text)); }
     void Error(std::string text) { Add(LogLevel::Error, std::move(text)); }
     void Add(LogLevel level, std::string text);
@@ -25,7 +25,7 @@ public:
     void Clear() { lines_.clear(); }
     void SetEcho(bool echo) { echo_ = echo; }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     bool echo_ = false;
 };

@@ -23,9 +23,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float Length() const { return std::sqrt(x * x + y * y); }
@@ -40,7 +52,9 @@ struct Vec2 {
     static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0.0f;
@@ -55,7 +69,12 @@ struct Vec3 {
     constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
@@ -82,8 +101,12 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 /// Rotates v by the angle in degrees (counter-clockwise).
 inline Vec2 Rotate(Vec2 v, float degrees) {

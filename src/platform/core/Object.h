@@ -13,7 +13,7 @@ namespace qb {
 class Runtime;
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -22,7 +22,7 @@ public:
     Handle handle() const { return handle_; }
     Runtime& runtime() const { return *runtime_; }
 
-private:
+  private:
     friend class Runtime;
     Handle handle_{};
     Runtime* runtime_ = nullptr;
@@ -35,13 +35,12 @@ Object* ResolveHandle(Handle h);
 /// keep one of these and test it before use.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : Handle{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
     T* get() const {
         if (handle_.IsNull()) return nullptr;
@@ -55,7 +54,7 @@ public:
     bool operator==(const Ref& o) const { return handle_ == o.handle_; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     Handle handle_{};
 };
 

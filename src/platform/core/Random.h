@@ -9,7 +9,7 @@
 namespace qb {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
@@ -22,7 +22,7 @@ public:
     Vec2 InsideUnitCircle();
     Vec3 InsideUnitSphere();
 
-private:
+  private:
     uint64_t Next();
     uint64_t state_[2]{};
 };

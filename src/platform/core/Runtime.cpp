@@ -10,9 +10,13 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;  // avoid a spiral after a long stal
 constexpr float kMaxFrameDelta = 0.1f;
 }  // namespace
 
-Object* ResolveHandle(Handle h) { return g_current ? g_current->Resolve(h) : nullptr; }
+Object* ResolveHandle(Handle h) {
+    return g_current ? g_current->Resolve(h) : nullptr;
+}
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 Runtime::Runtime(uint64_t seed) : random_(seed) {
     slots_.push_back({});  // index 0 stays unused so a zero handle is always empty
@@ -122,7 +126,8 @@ void Runtime::OnActiveChanged(GameObject& object, bool wasActive) {
     CollectSubtree(object, tree);
     for (GameObject* go : tree) {
         std::vector<Handle> snapshot;
-        for (auto& c : go->components_) snapshot.push_back(c->handle());
+        for (auto& c : go->components_)
+            snapshot.push_back(c->handle());
         for (Handle h : snapshot) {
             auto* c = static_cast<Component*>(Resolve(h));
             if (!c) continue;
@@ -142,7 +147,8 @@ void Runtime::OnActiveChanged(GameObject& object, bool wasActive) {
             }
         }
     }
-    for (auto& s : systems_) s->OnHierarchyChanged(object);
+    for (auto& s : systems_)
+        s->OnHierarchyChanged(object);
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
@@ -158,19 +164,22 @@ void Runtime::OnEnabledChanged(Component& c) {
 }
 
 void Runtime::OnParentChanged(GameObject& object) {
-    for (auto& s : systems_) s->OnHierarchyChanged(object);
+    for (auto& s : systems_)
+        s->OnHierarchyChanged(object);
 }
 
 void Runtime::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
-    for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
+    for (Transform* child : object.transform().children())
+        CollectSubtree(child->gameObject(), out);
 }
 
 void Runtime::Destroy(GameObject* object) {
     if (!object || object->destroyPending_) return;
     std::vector<GameObject*> tree;
     CollectSubtree(*object, tree);
-    for (GameObject* go : tree) go->destroyPending_ = true;
+    for (GameObject* go : tree)
+        go->destroyPending_ = true;
     pendingDestroy_.push_back(object->handle());
 }
 
@@ -204,7 +213,8 @@ void Runtime::DestroyImmediate(GameObject* object) {
 void Runtime::DestroySubtree(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
-    for (GameObject* go : tree) go->destroyPending_ = true;
+    for (GameObject* go : tree)
+        go->destroyPending_ = true;
     // Hooks first, while the whole tree still exists.
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
@@ -216,7 +226,8 @@ void Runtime::DestroySubtree(GameObject& root) {
         }
     }
     for (GameObject* go : tree) {
-        for (auto& s : systems_) s->OnObjectDestroyed(*go);
+        for (auto& s : systems_)
+            s->OnObjectDestroyed(*go);
     }
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
@@ -226,7 +237,8 @@ void Runtime::DestroySubtree(GameObject& root) {
         }
     }
     // Then free, leaves first.
-    if (Transform* parent = root.transform().parent_) std::erase(parent->children_, &root.transform());
+    if (Transform* parent = root.transform().parent_)
+        std::erase(parent->children_, &root.transform());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->components_) {
@@ -310,10 +322,12 @@ void Runtime::FlushDestroyed() {
     while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
         auto comps = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
-        for (Handle h : comps) DestroyImmediate(static_cast<Component*>(Resolve(h)));
+        for (Handle h : comps)
+            DestroyImmediate(static_cast<Component*>(Resolve(h)));
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (Handle h : objs) DestroyImmediate(static_cast<GameObject*>(Resolve(h)));
+        for (Handle h : objs)
+            DestroyImmediate(static_cast<GameObject*>(Resolve(h)));
     }
 }
 
@@ -326,7 +340,8 @@ void Runtime::Frame(float realDeltaSeconds) {
     ++clock_.frameCount;
 
     // 1. Input was fed by the caller; the UI claims presses on its elements.
-    for (auto& s : systems_) s->AfterInput();
+    for (auto& s : systems_)
+        s->AfterInput();
 
     // 2. Fixed physics steps.
     accumulator_ += clock_.deltaTime;
@@ -337,9 +352,10 @@ void Runtime::Frame(float realDeltaSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedTime += clock_.fixedDeltaTime;
         ++clock_.physicsStepCount;
-        ForEachComponent(std::vector<Handle>(components_), [](Component& c) { c.FixedUpdate(); },
-                         true);
-        for (auto& s : systems_) s->PhysicsStep(clock_.fixedDeltaTime);
+        ForEachComponent(
+            std::vector<Handle>(components_), [](Component& c) { c.FixedUpdate(); }, true);
+        for (auto& s : systems_)
+            s->PhysicsStep(clock_.fixedDeltaTime);
         scheduler_.ResumePhysicsWaiters();
         clock_.inFixedStep = false;
     }
@@ -347,7 +363,8 @@ void Runtime::Frame(float realDeltaSeconds) {
 
     // 3. First-frame hooks, then frame hooks.
     RunStarts();
-    ForEachComponent(std::vector<Handle>(components_), [](Component& c) { c.Update(); }, true);
+    ForEachComponent(
+        std::vector<Handle>(components_), [](Component& c) { c.Update(); }, true);
 
     // 4. Sequences and work posted from other threads.
     scheduler_.ResumeFrameWaiters();
@@ -355,11 +372,12 @@ void Runtime::Frame(float realDeltaSeconds) {
     dispatcher_.Drain();
 
     // 5. Late hooks, removal of destroyed objects, pending scene load, drawing.
-    ForEachComponent(std::vector<Handle>(components_), [](Component& c) { c.LateUpdate(); },
-                     true);
+    ForEachComponent(
+        std::vector<Handle>(components_), [](Component& c) { c.LateUpdate(); }, true);
     FlushDestroyed();
     scenes_.Process(*this);
-    for (auto& s : systems_) s->EndFrame();
+    for (auto& s : systems_)
+        s->EndFrame();
 }
 
 void Runtime::RunFrames(int count, float fps) {

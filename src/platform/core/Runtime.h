@@ -20,7 +20,7 @@
 namespace qb {
 
 class Runtime {
-public:
+  public:
     explicit Runtime(uint64_t seed = 1);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -86,7 +86,7 @@ public:
     void OnEnabledChanged(Component& c);
     void OnParentChanged(GameObject& object);
 
-private:
+  private:
     void Register(Object& object);
     void Unregister(Object& object);
     void Awaken(Component& c);
@@ -105,8 +105,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
-    std::vector<Handle> order_;                        // objects in creation order
-    std::vector<Handle> components_;                   // components in creation order
+    std::vector<Handle> order_;                       // objects in creation order
+    std::vector<Handle> components_;                  // components in creation order
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
@@ -138,7 +138,8 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* go : Objects()) {
         if (!includeInactive && !go->activeInHierarchy()) continue;
-        for (T* t : go->GetComponents<T>()) out.push_back(t);
+        for (T* t : go->GetComponents<T>())
+            out.push_back(t);
     }
     return out;
 }
@@ -159,10 +160,20 @@ T* Runtime::GetSystem() const {
 }
 
 // Short forms for game code, all on the current runtime.
-inline void LogInfo(std::string text) { Runtime::Current()->log().Info(std::move(text)); }
-inline void LogError(std::string text) { Runtime::Current()->log().Error(std::move(text)); }
-inline void Destroy(GameObject* object) { Runtime::Current()->Destroy(object); }
-inline GameObject* FindObject(const std::string& name) { return Runtime::Current()->Find(name); }
-inline const Clock& Time() { return Runtime::Current()->clock(); }
+inline void LogInfo(std::string text) {
+    Runtime::Current()->log().Info(std::move(text));
+}
+inline void LogError(std::string text) {
+    Runtime::Current()->log().Error(std::move(text));
+}
+inline void Destroy(GameObject* object) {
+    Runtime::Current()->Destroy(object);
+}
+inline GameObject* FindObject(const std::string& name) {
+    return Runtime::Current()->Find(name);
+}
+inline const Clock& Time() {
+    return Runtime::Current()->clock();
+}
 
 }  // namespace qb

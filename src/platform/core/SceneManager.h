@@ -20,7 +20,7 @@ struct SceneLoad {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Runtime&)>;
 
     void Register(const std::string& name, Builder builder);
@@ -32,7 +32,7 @@ public:
     /// Every scene loaded so far, in order.
     const std::vector<std::string>& history() const { return history_; }
 
-private:
+  private:
     friend class Runtime;
     /// Runtime, end of frame: performs a load requested in an earlier frame.
     void Process(Runtime& rt);

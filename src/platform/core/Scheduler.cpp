@@ -8,7 +8,9 @@
 
 namespace qb {
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Clear() {
     for (auto& r : records_) {
@@ -58,10 +60,17 @@ void Scheduler::Park(std::coroutine_handle<> leaf, WaitKind kind, double seconds
     current_->leaf = leaf;
     current_->kind = kind;
     switch (kind) {
-        case WaitKind::GameTime: current_->wakeAt = clock_.time + seconds; break;
-        case WaitKind::RealTime: current_->wakeAt = clock_.realtimeSinceStartup + seconds; break;
-        case WaitKind::Frame: current_->wakeFrame = clock_.frameCount + 1; break;
-        default: break;
+        case WaitKind::GameTime:
+            current_->wakeAt = clock_.time + seconds;
+            break;
+        case WaitKind::RealTime:
+            current_->wakeAt = clock_.realtimeSinceStartup + seconds;
+            break;
+        case WaitKind::Frame:
+            current_->wakeFrame = clock_.frameCount + 1;
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,7 +119,8 @@ void Scheduler::Sweep() {
         toDestroy.push_back(r->root);
         return true;
     });
-    for (auto h : toDestroy) h.destroy();
+    for (auto h : toDestroy)
+        h.destroy();
 }
 
 }  // namespace qb

@@ -14,7 +14,7 @@ namespace qb {
 struct Clock;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
     ~Scheduler();
 
@@ -31,7 +31,7 @@ public:
     size_t running() const { return records_.size(); }
     void Clear();
 
-private:
+  private:
     struct Record {
         Sequence::Handle root;
         std::coroutine_handle<> leaf;

@@ -8,6 +8,8 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) const {
     Runtime::Current()->scheduler().Park(h, kind, seconds);
 }
 
-void RunAsync(Sequence sequence) { Runtime::Current()->scheduler().Start(std::move(sequence), {}); }
+void RunAsync(Sequence sequence) {
+    Runtime::Current()->scheduler().Start(std::move(sequence), {});
+}
 
 }  // namespace qb

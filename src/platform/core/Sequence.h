@@ -18,7 +18,7 @@ namespace qb {
 enum class WaitKind { None, GameTime, RealTime, Frame, PhysicsStep };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // parent awaiting this one, if any
         std::exception_ptr error;
@@ -68,7 +68,7 @@ public:
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -86,13 +86,21 @@ struct WaitAwaiter {
 };
 
 /// Waits the given seconds of game time (scaled by the clock's time scale).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 /// Waits the given seconds of real time (virtual in headless runs).
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::RealTime, seconds}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 /// Continues in the next frame, at the sequence resume point of the frame order.
-inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::Frame, 0};
+}
 /// Continues right after the next physics step's contact call-backs.
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0}; }
+inline WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0};
+}
 
 /// Starts an asynchronous sequence that no component owns. It lives until it ends or
 /// the runtime shuts down, so it must check its handles after every wait.

@@ -14,7 +14,7 @@ class GameObject;
 class Transform;
 
 class Template {
-public:
+  public:
     using Builder = std::function<GameObject*(const std::string& name)>;
 
     Template() = default;
@@ -29,7 +29,7 @@ public:
     GameObject* Spawn(Transform* parent = nullptr) const;
     GameObject* Spawn(Vec3 position, float rotation, Transform* parent = nullptr) const;
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<Builder> builder_;
 };

@@ -13,7 +13,8 @@ uint64_t g_transformClock = 0;  // one counter for all, so versions never repeat
 
 void Transform::Touch() {
     version_ = ++g_transformClock;
-    for (Transform* c : children_) c->Touch();
+    for (Transform* c : children_)
+        c->Touch();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

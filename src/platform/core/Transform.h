@@ -12,7 +12,7 @@ namespace qb {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -56,7 +56,7 @@ public:
     /// Bumped on every change of this transform; physics uses it to notice moves.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class Runtime;
     void Touch();
 

@@ -14,7 +14,7 @@ std::vector<std::string> g_events;
 
 // Records every hook it receives, tagged with its own label.
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     void Awake() override { g_events.push_back(label + ":Awake"); }
     void OnEnable() override { g_events.push_back(label + ":OnEnable"); }
@@ -27,14 +27,14 @@ public:
 };
 
 class StepProbe : public EngineSystem {
-public:
+  public:
     void AfterInput() override { g_events.push_back("sys:AfterInput"); }
     void PhysicsStep(float) override { g_events.push_back("sys:PhysicsStep"); }
     void EndFrame() override { g_events.push_back("sys:EndFrame"); }
 };
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events.clear(); }
     Runtime rt{7};
 };
@@ -51,9 +51,9 @@ TEST_F(RuntimeTest, FrameRunsHooksInDocumentedOrder) {
                                                   "r:LateUpdate", "sys:EndFrame"}));
     g_events.clear();
     rt.Frame(1.0f / 60);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"sys:AfterInput", "r:FixedUpdate",
-                                                  "sys:PhysicsStep", "r:Update", "r:LateUpdate",
-                                                  "sys:EndFrame"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"sys:AfterInput", "r:FixedUpdate", "sys:PhysicsStep",
+                                        "r:Update", "r:LateUpdate", "sys:EndFrame"}));
     EXPECT_EQ(rt.clock().physicsStepCount, 1);
 }
 
@@ -145,7 +145,7 @@ TEST_F(RuntimeTest, ComponentLookupsSearchChildrenAndAncestors) {
 }
 
 class Sequencer : public Component {
-public:
+  public:
     std::vector<std::string> marks;
     Sequence Timed() {
         marks.push_back("start@" + std::to_string(Time().frameCount));
