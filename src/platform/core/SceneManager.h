@@ -28,6 +28,8 @@ class SceneManager {
     /// Requests a load; it happens at the end of the next frame. An unknown name logs an
     /// error and returns a load that never completes.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    /// Loads at once (used for the launch scene, before the first frame).
+    void LoadScene(Runtime& rt, const std::string& name) { LoadNow(rt, name); }
     const std::string& activeScene() const { return active_; }
     /// Every scene loaded so far, in order.
     const std::vector<std::string>& history() const { return history_; }

@@ -1,2 +1,0 @@
-// Builds the game's scenes from assets.
-namespace content {}

@@ -1,0 +1,20 @@
+// What the run loops need from the presentation layer, supplied by the program so that
+// the loops themselves stay independent of rendering and UI.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace qb {
+
+struct AppHooks {
+    std::function<Vec2(Vec2 world)> worldToScreen;     // main camera conversion
+    std::function<bool(const std::string& name)> tap;  // UI tap by object name
+    std::function<bool(const std::string& path, std::string& error)> saveScreenshot;
+    std::function<void()> render;      // draw the frame (window/offscreen)
+    std::function<Vec2()> screenSize;  // pixels
+};
+
+}  // namespace qb

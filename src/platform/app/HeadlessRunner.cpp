@@ -1,0 +1,45 @@
+#include "platform/app/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "platform/core/Runtime.h"
+
+namespace qb {
+
+namespace {
+constexpr int kDefaultFrames = 600;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+}  // namespace
+
+int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* script,
+                const Report& report, const AppHooks& hooks) {
+    const int frames = options.frames > 0 ? options.frames : kDefaultFrames;
+    const Vec2 screen = hooks.screenSize ? hooks.screenSize() : Vec2{1080, 1920};
+    for (int frame = 1; frame <= frames; ++frame) {
+        rt.input().BeginFrame();
+        if (script) {
+            // Events of frame 0 and earlier are fed before the first frame.
+            if (frame == 1) script->Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+            script->Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+        }
+        rt.Frame(kFrameSeconds);
+        if (frame == frames && !options.screenshotFile.empty()) {
+            if (hooks.render) hooks.render();
+            std::string error = "screenshots need the renderer";
+            if (!hooks.saveScreenshot || !hooks.saveScreenshot(options.screenshotFile, error)) {
+                std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    }
+    if (!options.reportFile.empty()) {
+        std::string error;
+        if (!Report::Write(report.Build(rt, frames, options.watch), options.reportFile, error)) {
+            std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace qb

@@ -1,0 +1,208 @@
+#include "platform/app/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Input.h"
+
+namespace qb {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct ScriptError {
+    std::string pointer;
+    std::string expected;
+};
+
+Vec2 ReadPoint(const json& v, const std::string& pointer) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        throw ScriptError{pointer, "an array of two numbers [x, y]"};
+    }
+    const Vec2 p{v[0].get<float>(), v[1].get<float>()};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw ScriptError{pointer, "finite numbers"};
+    return p;
+}
+
+void ReadPosition(const json& e, const std::string& at, InputEvent& ev, bool required) {
+    const bool world = e.contains("world");
+    const bool screen = e.contains("screen");
+    if (world && screen) throw ScriptError{at, "either \"world\" or \"screen\", not both"};
+    if (!world && !screen) {
+        if (required) throw ScriptError{at, "a \"world\" or \"screen\" position"};
+        return;
+    }
+    ev.hasPosition = true;
+    ev.worldSpace = world;
+    ev.position = ReadPoint(e[world ? "world" : "screen"], at + (world ? "/world" : "/screen"));
+}
+
+void ParseEvent(const json& e, const std::string& at, std::vector<InputEvent>& out) {
+    if (!e.is_object()) throw ScriptError{at, "an object"};
+    static const char* kKnown[] = {"frame", "pointer", "world",  "screen", "key",
+                                   "state", "tap",     "stroke", "step"};
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        if (std::find_if(std::begin(kKnown), std::end(kKnown),
+                         [&](const char* k) { return it.key() == k; }) == std::end(kKnown)) {
+            throw ScriptError{at + "/" + it.key(), "no such field (unknown field)"};
+        }
+    }
+    if (!e.contains("frame") || !e["frame"].is_number_integer() ||
+        e["frame"].get<long long>() < 0 || e["frame"].get<long long>() > 100'000'000) {
+        throw ScriptError{at + "/frame", "a frame number from 0"};
+    }
+    InputEvent ev;
+    ev.frame = e["frame"].get<int>();
+    const int kinds =
+        e.contains("pointer") + e.contains("key") + e.contains("tap") + e.contains("stroke");
+    if (kinds != 1)
+        throw ScriptError{at, "exactly one of \"pointer\", \"key\", \"tap\", \"stroke\""};
+    if (e.contains("pointer")) {
+        const json& p = e["pointer"];
+        const std::string kind = p.is_string() ? p.get<std::string>() : "";
+        if (kind == "down")
+            ev.kind = InputEvent::Kind::PointerDown;
+        else if (kind == "move")
+            ev.kind = InputEvent::Kind::PointerMove;
+        else if (kind == "up")
+            ev.kind = InputEvent::Kind::PointerUp;
+        else
+            throw ScriptError{at + "/pointer", "one of \"down\", \"move\", \"up\""};
+        ReadPosition(e, at, ev, ev.kind != InputEvent::Kind::PointerUp);
+        out.push_back(ev);
+    } else if (e.contains("key")) {
+        if (!e["key"].is_string() || e["key"].get<std::string>().empty()) {
+            throw ScriptError{at + "/key", "a key name such as \"LeftShift\""};
+        }
+        ev.name = e["key"].get<std::string>();
+        const std::string state = e.value("state", std::string("down"));
+        if (state == "down")
+            ev.kind = InputEvent::Kind::KeyDown;
+        else if (state == "up")
+            ev.kind = InputEvent::Kind::KeyUp;
+        else
+            throw ScriptError{at + "/state", "\"down\" or \"up\""};
+        out.push_back(ev);
+    } else if (e.contains("tap")) {
+        if (!e["tap"].is_string() || e["tap"].get<std::string>().empty()) {
+            throw ScriptError{at + "/tap", "the name of a UI object"};
+        }
+        ev.kind = InputEvent::Kind::Tap;
+        ev.name = e["tap"].get<std::string>();
+        out.push_back(ev);
+    } else {
+        // A whole stroke: down on the first point, one move per `step` frames, up after.
+        const json& pts = e["stroke"];
+        if (!pts.is_array() || pts.empty())
+            throw ScriptError{at + "/stroke", "an array of [x, y] world points"};
+        int step = 1;
+        if (e.contains("step")) {
+            if (!e["step"].is_number_integer() || e["step"].get<int>() < 1 ||
+                e["step"].get<int>() > 600) {
+                throw ScriptError{at + "/step", "frames per point from 1 to 600"};
+            }
+            step = e["step"].get<int>();
+        }
+        int frame = ev.frame;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            InputEvent s;
+            s.frame = frame;
+            s.kind = i == 0 ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerMove;
+            s.hasPosition = true;
+            s.worldSpace = true;
+            s.position = ReadPoint(pts[i], at + "/stroke/" + std::to_string(i));
+            out.push_back(s);
+            frame += step;
+        }
+        InputEvent up;
+        up.frame = frame;
+        up.kind = InputEvent::Kind::PointerUp;
+        out.push_back(up);
+    }
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = path + ": could not open";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& source,
+                                              std::string& error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = source + ": not valid JSON: " + e.what();
+        return std::nullopt;
+    }
+    InputScript script;
+    try {
+        if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
+            throw ScriptError{"", "an object with an \"events\" array"};
+        }
+        const json& events = doc["events"];
+        for (size_t i = 0; i < events.size(); ++i) {
+            ParseEvent(events[i], "/events/" + std::to_string(i), script.events_);
+        }
+    } catch (const ScriptError& e) {
+        error = source + ": " + (e.pointer.empty() ? "/" : e.pointer) + ": expected " + e.expected;
+        return std::nullopt;
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+int InputScript::lastFrame() const {
+    return events_.empty() ? 0 : events_.back().frame;
+}
+
+void InputScript::Apply(int frame, Input& input, Vec2 screenSize, const WorldToScreen& toScreen,
+                        const Tapper& tap) const {
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const InputEvent& e, int f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+        const InputEvent& e = *it;
+        Vec2 screen = input.pointerPosition();
+        if (e.hasPosition) {
+            screen = e.worldSpace && toScreen ? toScreen(e.position)
+                                              : Vec2{e.position.x * screenSize.x / 1080.0f,
+                                                     e.position.y * screenSize.y / 1920.0f};
+        }
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown:
+                input.PointerDown(screen);
+                break;
+            case InputEvent::Kind::PointerMove:
+                input.PointerMove(screen);
+                break;
+            case InputEvent::Kind::PointerUp:
+                input.PointerUp(screen);
+                break;
+            case InputEvent::Kind::KeyDown:
+                input.KeyDown(e.name);
+                break;
+            case InputEvent::Kind::KeyUp:
+                input.KeyUp(e.name);
+                break;
+            case InputEvent::Kind::Tap:
+                if (tap) tap(e.name);
+                break;
+        }
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,116 @@
+#include "platform/app/LaunchOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace qb {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+const char* LaunchUsage() {
+    return "usage: quellbrook [--headless] [--scene NAME] [--level N] [--seed S] [--input FILE]\n"
+           "                  [--frames N] [--data-dir DIR] [--reset-progress] [--report FILE|-]\n"
+           "                  [--watch OBJECT]... [--screenshot FILE] [--size WxH]\n"
+           "                  [--safe-area L,T,R,B]\n";
+}
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+    LaunchOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = flag + ": expected a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto intValue = [&](long long lo, long long hi, long long& out) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseInt(v, out) || out < lo || out > hi) {
+                error = flag + ": expected an integer from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", got '" + v + "'";
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        std::string s;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--reset-progress") {
+            o.resetProgress = true;
+        } else if (flag == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (flag == "--seed") {
+            if (!intValue(0, (1ll << 62), n)) return std::nullopt;
+            o.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (flag == "--frames") {
+            if (!intValue(1, 100'000'000, n)) return std::nullopt;
+            o.frames = static_cast<int>(n);
+        } else if (flag == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (flag == "--report") {
+            if (!value(o.reportFile)) return std::nullopt;
+        } else if (flag == "--watch") {
+            if (!value(s)) return std::nullopt;
+            o.watch.push_back(s);
+        } else if (flag == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (flag == "--level") {
+            if (!intValue(1, 10000, n)) return std::nullopt;
+            o.level = static_cast<int>(n);
+        } else if (flag == "--size") {
+            if (!value(s)) return std::nullopt;
+            const auto x = s.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(s.substr(0, x), w) ||
+                !ParseInt(s.substr(x + 1), h) || w < 90 || h < 160 || w > 8192 || h > 8192) {
+                error = "--size: expected WIDTHxHEIGHT such as 540x960, got '" + s + "'";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (flag == "--safe-area") {
+            if (!value(s)) return std::nullopt;
+            size_t start = 0;
+            for (int k = 0; k < 4; ++k) {
+                const size_t comma = k < 3 ? s.find(',', start) : s.size();
+                if (comma == std::string::npos ||
+                    !ParseFloat(s.substr(start, comma - start), o.safeInsets[k]) ||
+                    o.safeInsets[k] < 0) {
+                    error = "--safe-area: expected four pixel insets L,T,R,B, got '" + s + "'";
+                    return std::nullopt;
+                }
+                start = comma + 1;
+            }
+        } else {
+            error = "unknown flag '" + flag + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace qb

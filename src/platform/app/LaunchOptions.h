@@ -1,0 +1,33 @@
+// The command line of the game, parsed. Errors name the flag; the caller exits with 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string scene;  // empty: the game's launch scene
+    uint64_t seed = 1;
+    std::string inputFile;   // headless input script
+    int frames = -1;         // headless: frames to run (default 600); window: quit after N
+    std::string dataDir;     // empty: the user data folder
+    std::string reportFile;  // "-" for stdout; empty: no report
+    std::vector<std::string> watch;
+    std::string screenshotFile;
+    int level = 0;  // > 0: start this level directly
+    bool resetProgress = false;
+    int width = 540;  // window size (or offscreen size of a headless screenshot)
+    int height = 960;
+    float safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
+    bool help = false;
+};
+
+/// Parses argv; on a bad flag returns nullopt and fills error.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+const char* LaunchUsage();
+
+}  // namespace qb
