@@ -15,6 +15,10 @@ struct AppHooks {
     std::function<bool(const std::string& path, std::string& error)> saveScreenshot;
     std::function<void()> render;      // draw the frame (window/offscreen)
     std::function<Vec2()> screenSize;  // pixels
+    // Window only:
+    std::function<Vec2(Vec2 windowPixel)> windowToScreen;  // letterbox: window -> game screen
+    std::function<void()> toggleFullscreen;
+    std::function<void(int width, int height)> windowResized;
 };
 
 }  // namespace qb

@@ -1,0 +1,123 @@
+#include "platform/app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Runtime.h"
+
+namespace qb {
+
+std::string KeyNameFromSdl(const char* sdlName) {
+    std::string out;
+    for (const char* c = sdlName; c && *c; ++c) {
+        if (*c != ' ') out.push_back(*c);
+    }
+    return out;
+}
+
+namespace {
+
+Vec2 ToScreen(const AppHooks& hooks, float x, float y) {
+    return hooks.windowToScreen ? hooks.windowToScreen({x, y}) : Vec2{x, y};
+}
+
+// Returns false when the window asks to close.
+bool PumpEvents(Runtime& rt, const AppHooks& hooks, SDL_FingerID& finger, bool& fingerDown) {
+    Input& input = rt.input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && hooks.windowResized) {
+                    hooks.windowResized(e.window.data1, e.window.data2);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    input.PointerDown(ToScreen(hooks, float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    input.PointerUp(ToScreen(hooks, float(e.button.x), float(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    input.PointerMove(ToScreen(hooks, float(e.motion.x), float(e.motion.y)));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Touch positions are normalised to the window; only the first finger counts.
+                int w = 0, h = 0;
+                SDL_GetWindowSize(SDL_GetWindowFromID(e.tfinger.windowID), &w, &h);
+                const Vec2 p = ToScreen(hooks, e.tfinger.x * float(w), e.tfinger.y * float(h));
+                if (e.type == SDL_FINGERDOWN && !fingerDown) {
+                    fingerDown = true;
+                    finger = e.tfinger.fingerId;
+                    input.PointerDown(p);
+                } else if (fingerDown && e.tfinger.fingerId == finger) {
+                    if (e.type == SDL_FINGERUP) {
+                        fingerDown = false;
+                        input.PointerUp(p);
+                    } else {
+                        input.PointerMove(p);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && hooks.toggleFullscreen) {
+                    hooks.toggleFullscreen();
+                }
+                input.KeyDown(KeyNameFromSdl(SDL_GetKeyName(e.key.keysym.sym)));
+                break;
+            case SDL_KEYUP:
+                input.KeyUp(KeyNameFromSdl(SDL_GetKeyName(e.key.keysym.sym)));
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    for (int frame = 1; options.frames <= 0 || frame <= options.frames; ++frame) {
+        rt.input().BeginFrame();
+        if (!PumpEvents(rt, hooks, finger, fingerDown)) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = float(double(now - last) / double(frequency));
+        last = now;
+        rt.Frame(std::clamp(dt, 0.0f, 0.25f));
+        if (hooks.render) hooks.render();
+        if (frame == options.frames && !options.screenshotFile.empty() && hooks.saveScreenshot) {
+            std::string error;
+            if (!hooks.saveScreenshot(options.screenshotFile, error)) {
+                std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        // Hold the target rate when the renderer does not wait for the display.
+        const int rate = std::max(1, rt.clock().targetFrameRate);
+        const double budget = 1.0 / rate;
+        const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace qb
