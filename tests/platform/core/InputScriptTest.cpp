@@ -51,7 +51,9 @@ TEST(InputScript, FeedsEventsOfAFrameInOrderAndExpandsStrokes) {
         script->Apply(f, input, {540, 960}, toScreen, nullptr);
         if (input.GetPointerDown()) downFrames.push_back(f);
         if (input.GetPointerUp()) upFrames.push_back(f);
-        if (f == 9) EXPECT_EQ(input.pointerPosition(), (Vec2{200, 0}));
+        if (f == 9) {
+            EXPECT_EQ(input.pointerPosition(), (Vec2{200, 0}));
+        }
     }
     EXPECT_EQ(downFrames, std::vector<int>{5});
     EXPECT_EQ(upFrames, std::vector<int>{11});
