@@ -381,6 +381,17 @@ void ParseRecipe(const Json& json, SoundRecipe& r) {
     } else if (n.Has("beats")) {
         Fail(n.PointerOf("beats"), "beats only together with \"loop\": true");
     }
+
+    // A slip of a digit in a start time or a tempo should not quietly cost a gigabyte.
+    double seconds = r.loop ? r.beats * 60.0 / r.tempo : 0.0;
+    for (const VoiceSpec& v : r.voices) {
+        seconds = std::max(seconds, double(v.start + v.duration + v.envelope.release));
+    }
+    if (!r.loop && !r.tracks.empty()) seconds = std::max(seconds, longest * 60.0 / r.tempo);
+    if (seconds > SoundRecipe::kMaxSeconds) {
+        Fail("", "a clip of at most " + Num(SoundRecipe::kMaxSeconds) + " s (this one lasts " +
+                     Num(seconds) + " s)");
+    }
 }
 
 }  // namespace

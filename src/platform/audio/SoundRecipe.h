@@ -81,6 +81,8 @@ struct TrackSpec {
 };
 
 struct SoundRecipe {
+    static constexpr double kMaxSeconds = 120.0;
+
     int channels = 1;
     float peakDb = -3.0f;  // the rendered clip is scaled so its peak sits here
     bool loop = false;

@@ -50,6 +50,11 @@ TEST(SoundRecipe, FaultsNameTheFilePointerAndWhatWasExpected) {
          "whole number of times"},
         {R"({"loop": true, "voices": [{"wave": "noise", "duration": 1}]})",
          "/tracks: expected tracks, as a loop is measured in beats"},
+        {R"({"voices": [{"wave": "noise", "duration": 1, "start": 200}]})",
+         "/: expected a clip of at most 120 s (this one lasts 201.02 s)"},
+        {R"({"loop": true, "tempo": 20, "beats": 48, "tracks": [
+             {"instrument": {"wave": "sine"}, "notes": ["C5"]}]})",
+         "/: expected a clip of at most 120 s (this one lasts 144 s)"},
     };
     for (const BadRecipe& c : cases) {
         qb::SoundRecipe recipe;
