@@ -1,0 +1,141 @@
+#include "platform/storage/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/storage/TempFolder.h"
+
+namespace {
+
+using qb::SqliteStore;
+using qb::test::ReadBytes;
+using qb::test::TempFolder;
+using Kind = qb::KeyValueStore::Kind;
+
+std::unique_ptr<SqliteStore> OpenClean(const std::filesystem::path& folder) {
+    auto opened = SqliteStore::Open(folder);
+    EXPECT_EQ(opened.error, "");
+    EXPECT_NE(opened.store, nullptr);
+    return std::move(opened.store);
+}
+
+TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
+    TempFolder tmp;
+    const auto folder = tmp.Path() / "not" / "yet" / "there";
+    {
+        auto store = OpenClean(folder);
+        store->SetInt("Gold", 250);
+        store->SetString("LevelStar", R"({"1":[3,0]})");
+        store->SetString("FirstRate", "done");
+        store->SetInt("Sound", 1);
+        store->DeleteKey("FirstRate");
+        store->SetString("Sound", "now a string");
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "progress.db"));
+
+    auto store = OpenClean(folder);
+    const std::vector<qb::KeyValueStore::Entry> expected = {
+        {"Gold", Kind::Int, 250, ""},
+        {"LevelStar", Kind::String, 0, R"({"1":[3,0]})"},
+        {"Sound", Kind::String, 0, "now a string"},
+    };
+    EXPECT_EQ(store->All(), expected);
+}
+
+TEST(SqliteStore, SetIsKeptWhenTheProcessDiesWithoutClosing) {
+    TempFolder tmp;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto opened = SqliteStore::Open(tmp.Path());
+        if (!opened.store) _exit(2);
+        opened.store->SetInt("Gold", 99);
+        opened.store->SetString("SkinData", "[]");
+        _exit(0);  // no destructor, no close, no checkpoint
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    auto store = OpenClean(tmp.Path());
+    EXPECT_EQ(store->GetInt("Gold", 0), 99);
+    EXPECT_EQ(store->GetString("SkinData", ""), "[]");
+}
+
+// Writes a real store with enough rows to span several pages, then closes it.
+std::string ValidDatabaseBytes(const std::filesystem::path& folder) {
+    {
+        auto store = OpenClean(folder);
+        for (int i = 0; i < 300; ++i) {
+            store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+        }
+    }
+    return ReadBytes(folder / "progress.db");
+}
+
+std::string TrashPagesAfterTheFirst(std::string bytes) {
+    for (size_t i = 4096; i < bytes.size() && i < 4 * 4096; ++i)
+        bytes[i] = '\xAB';
+    return bytes;
+}
+
+std::string ForeignDatabase(const std::filesystem::path& folder) {
+    const auto file = folder / "foreign.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.string().c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE kv(name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(file);
+}
+
+TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
+    TempFolder scratch;
+    const std::string valid = ValidDatabaseBytes(scratch.Path());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"not a database at all", std::string(5000, 'z')},
+        {"truncated header", valid.substr(0, 50)},
+        {"pages overwritten", TrashPagesAfterTheFirst(valid)},
+        {"someone else's kv table", ForeignDatabase(scratch.Path())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const auto file = tmp.Write("progress.db", c.bytes);
+        const auto aside1 = tmp.Path() / "progress.db.corrupt-1";
+
+        auto opened = SqliteStore::Open(tmp.Path());
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_NE(opened.error.find(file.string()), std::string::npos) << opened.error;
+        EXPECT_NE(opened.error.find(aside1.string()), std::string::npos) << opened.error;
+        EXPECT_TRUE(ReadBytes(aside1) == c.bytes);  // kept byte for byte, not deleted
+
+        EXPECT_TRUE(opened.store->All().empty());
+        opened.store->SetInt("Gold", 5);
+        opened.store.reset();
+        EXPECT_EQ(OpenClean(tmp.Path())->GetInt("Gold", 0), 5);
+
+        // A second damage does not overwrite the first file set aside.
+        tmp.Write("progress.db", c.bytes);
+        opened = SqliteStore::Open(tmp.Path());
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        EXPECT_TRUE(ReadBytes(aside1) == c.bytes);
+        EXPECT_TRUE(ReadBytes(tmp.Path() / "progress.db.corrupt-2") == c.bytes);
+    }
+}
+
+TEST(SqliteStore, UnusableFolderGivesNoStoreAndNamesThePath) {
+    TempFolder tmp;
+    const auto blocker = tmp.Write("file", "x");
+    auto opened = SqliteStore::Open(blocker / "data");
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_NE(opened.error.find((blocker / "data").string()), std::string::npos) << opened.error;
+
+    EXPECT_EQ(SqliteStore::Open("").store, nullptr);
+}
+
+}  // namespace
