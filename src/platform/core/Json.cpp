@@ -204,9 +204,9 @@ std::string AsString(const Json& value, const JsonContext& ctx) {
 
 Vec2 AsVec2(const Json& value, const JsonContext& ctx) {
     if (!value.is_array() || value.size() != 2) {
-        ctx.Fail("expected [x, y], " + (value.is_array()
-                                            ? "got " + std::to_string(value.size()) + " elements"
-                                            : Got(value)));
+        ctx.Fail("expected [x, y], " +
+                 (value.is_array() ? "got an array of length " + std::to_string(value.size())
+                                   : Got(value)));
     }
     return {AsFloat(value[0], ctx.At(size_t{0})), AsFloat(value[1], ctx.At(size_t{1}))};
 }
