@@ -1,0 +1,92 @@
+// Component types by name with their designer fields, so that templates, scenes and
+// level files in assets/ can create components and set their fields from JSON.
+//
+//   qb::ComponentRegistry::Global().Register<DrawingManager>("DrawingManager")
+//       .Field("widthStart", &DrawingManager::widthStart)
+//       .Enum("colliderType", &DrawingManager::colliderType, {"Polygon_Collider", "Edge_Collider"})
+//       .Field("storeLines", &DrawingManager::storeLines);   // {"ref": "path/to/object"}
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
+
+namespace qb {
+
+class ComponentType {
+  public:
+    using Setter = std::function<void(Component&, const Json&, const JsonContext&, LoadScope&)>;
+
+    std::string name;
+    std::function<Component*(GameObject&)> create;
+    std::vector<std::pair<std::string, Setter>> fields;  // declaration order
+
+    const Setter* FindField(const std::string& field) const;
+};
+
+template <class T>
+class ComponentBinder {
+  public:
+    explicit ComponentBinder(ComponentType& type) : type_(type) {}
+
+    /// A field read with FieldCodec<M> (numbers, strings, points, colours, references,
+    /// templates, lists of those).
+    template <class M>
+    ComponentBinder& Field(const std::string& name, M T::*member) {
+        type_.fields.emplace_back(
+            name, [member](Component& c, const Json& v, const JsonContext& ctx, LoadScope& scope) {
+                FieldCodec<M>::Read(v, ctx, scope, static_cast<T&>(c).*member);
+            });
+        return *this;
+    }
+    /// An enumeration stored as a name from the list (its index is the value) or an int.
+    template <class E>
+    ComponentBinder& Enum(const std::string& name, E T::*member, std::vector<std::string> names) {
+        static_assert(std::is_enum_v<E>);
+        type_.fields.emplace_back(
+            name, [member, names](Component& c, const Json& v, const JsonContext& ctx, LoadScope&) {
+                static_cast<T&>(c).*member = static_cast<E>(ReadEnumIndex(v, ctx, names));
+            });
+        return *this;
+    }
+    /// Anything else: a custom reader.
+    ComponentBinder& Custom(
+        const std::string& name,
+        std::function<void(T&, const Json&, const JsonContext&, LoadScope&)> fn) {
+        type_.fields.emplace_back(
+            name, [fn](Component& c, const Json& v, const JsonContext& ctx, LoadScope& scope) {
+                fn(static_cast<T&>(c), v, ctx, scope);
+            });
+        return *this;
+    }
+
+  private:
+    ComponentType& type_;
+};
+
+class ComponentRegistry {
+  public:
+    static ComponentRegistry& Global();
+
+    template <class T>
+    ComponentBinder<T> Register(const std::string& name) {
+        ComponentType& type = types_[name];
+        type.name = name;
+        type.fields.clear();
+        type.create = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        return ComponentBinder<T>(type);
+    }
+    const ComponentType* Find(const std::string& name) const;
+    std::vector<std::string> Names() const;
+
+  private:
+    std::map<std::string, ComponentType> types_;
+};
+
+}  // namespace qb

@@ -1,0 +1,226 @@
+#include "platform/core/ObjectLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Runtime.h"
+
+namespace qb {
+
+namespace {
+
+std::function<int(const std::string&)>& LayerLookup() {
+    static std::function<int(const std::string&)> lookup;
+    return lookup;
+}
+
+int ReadLayer(const Json& v, const JsonContext& ctx) {
+    if (v.is_string()) {
+        const int layer = LayerLookup() ? LayerLookup()(v.get<std::string>()) : -1;
+        if (layer < 0) ctx.Fail("expected a layer name, got '" + v.get<std::string>() + "'");
+        return layer;
+    }
+    return AsInt(v, ctx, 0, 31);
+}
+
+// Builds inside a build scope, so creation hooks wait until the whole load succeeded.
+class BuildScope {
+  public:
+    explicit BuildScope(Runtime& rt) : rt_(rt) { rt_.BeginBuild(); }
+    ~BuildScope() { rt_.EndBuild(); }
+
+  private:
+    Runtime& rt_;
+};
+
+}  // namespace
+
+void ObjectLoader::SetLayerLookup(std::function<int(const std::string&)> lookup) {
+    LayerLookup() = std::move(lookup);
+}
+
+GameObject* ObjectLoader::Build(const Json& object, const JsonContext& ctx, Transform* parent) {
+    Runtime& rt = *Runtime::Current();
+    BuildScope build(rt);
+    LoadScope scope(templates_, ctx.File());
+    GameObject* root = nullptr;
+    try {
+        root = BuildTree(object, ctx, parent, scope);
+        scope.AddRoot(root);
+        scope.Resolve();
+    } catch (...) {
+        if (root) rt.DestroyImmediate(root);
+        throw;
+    }
+    return root;
+}
+
+std::vector<GameObject*> ObjectLoader::BuildAll(const Json& objects, const JsonContext& ctx,
+                                                Transform* parent) {
+    Runtime& rt = *Runtime::Current();
+    BuildScope build(rt);
+    LoadScope scope(templates_, ctx.File());
+    std::vector<Ref<GameObject>> built;
+    try {
+        const Json& arr = AsArray(objects, ctx);
+        for (size_t i = 0; i < arr.size(); ++i) {
+            GameObject* go = BuildTree(arr[i], ctx.At(i), parent, scope);
+            built.emplace_back(go);
+            scope.AddRoot(go);
+        }
+        scope.Resolve();
+    } catch (...) {
+        for (auto& ref : built)
+            rt.DestroyImmediate(ref.get());
+        throw;
+    }
+    std::vector<GameObject*> out;
+    for (auto& ref : built)
+        out.push_back(ref.get());
+    return out;
+}
+
+GameObject* ObjectLoader::BuildTree(const Json& object, const JsonContext& ctx, Transform* parent,
+                                    LoadScope& scope) {
+    AsObject(object, ctx);
+    CheckFields(object, ctx,
+                {"name", "template", "tag", "layer", "active", "position", "rotation", "scale",
+                 "components", "children", "comment"});
+    Runtime& rt = *Runtime::Current();
+    GameObject* go = nullptr;
+    if (HasField(object, "template", ctx)) {
+        const std::string name = ReadString(object, "template", ctx);
+        const Template* t = templates_ ? templates_->Find(name) : nullptr;
+        if (!t) ctx.At("template").Fail("expected the name of a template, got '" + name + "'");
+        go = t->Spawn(parent);
+        if (!go) ctx.At("template").Fail("expected a template that builds, '" + name + "' failed");
+        if (HasField(object, "name", ctx)) go->name = ReadString(object, "name", ctx);
+    } else {
+        go = rt.CreateObject(ReadStringOr(object, "name", ctx, "GameObject"), parent);
+    }
+    Ref<GameObject> ref(go);
+    try {
+        if (HasField(object, "tag", ctx)) go->tag = ReadString(object, "tag", ctx);
+        if (HasField(object, "layer", ctx)) go->layer = ReadLayer(object["layer"], ctx.At("layer"));
+        Transform& t = go->transform();
+        if (HasField(object, "position", ctx)) {
+            Vec3 p;
+            FieldCodec<Vec3>::Read(object["position"], ctx.At("position"), scope, p);
+            t.SetLocalPosition(p);
+        }
+        if (HasField(object, "rotation", ctx))
+            t.SetLocalRotation(ReadFloat(object, "rotation", ctx));
+        if (HasField(object, "scale", ctx)) {
+            const Json& s = object["scale"];
+            if (s.is_number()) {
+                const float k = AsFloat(s, ctx.At("scale"));
+                t.SetLocalScale({k, k, 1});
+            } else {
+                Vec3 k;
+                FieldCodec<Vec3>::Read(s, ctx.At("scale"), scope, k);
+                t.SetLocalScale({k.x, k.y, s.size() == 3 ? k.z : 1.0f});
+            }
+        }
+        if (HasField(object, "active", ctx)) go->SetActive(ReadBool(object, "active", ctx));
+        if (HasField(object, "components", ctx)) {
+            AddComponents(*go, object["components"], ctx.At("components"), scope);
+        }
+        if (HasField(object, "children", ctx)) {
+            const JsonContext cctx = ctx.At("children");
+            const Json& children = AsArray(object["children"], cctx);
+            for (size_t i = 0; i < children.size(); ++i) {
+                BuildTree(children[i], cctx.At(i), &go->transform(), scope);
+            }
+        }
+    } catch (...) {
+        rt.DestroyImmediate(ref.get());
+        throw;
+    }
+    return go;
+}
+
+void ObjectLoader::AddComponents(GameObject& go, const Json& list, const JsonContext& ctx,
+                                 LoadScope& scope) {
+    const Json& arr = AsArray(list, ctx);
+    for (size_t i = 0; i < arr.size(); ++i) {
+        const JsonContext cctx = ctx.At(i);
+        const Json& spec = AsObject(arr[i], cctx);
+        const std::string typeName = ReadString(spec, "type", cctx);
+        const ComponentType* type = registry_.Find(typeName);
+        if (!type) cctx.At("type").Fail("expected a known component type, got '" + typeName + "'");
+        // Check every field name first, so a typo fails before anything is set.
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            if (!type->FindField(it.key())) {
+                cctx.At(it.key()).Fail("unknown field '" + it.key() + "' for component " +
+                                       typeName);
+            }
+        }
+        Component* c = type->create(go);
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            (*type->FindField(it.key()))(*c, it.value(), cctx.At(it.key()), scope);
+        }
+    }
+}
+
+const Template* TemplateLibrary::Find(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TemplateLibrary::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, t] : templates_)
+        out.push_back(name);
+    return out;
+}
+
+void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegistry& registry) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(folder)) return;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    // Register every name first, so templates may refer to each other.
+    std::vector<std::pair<std::string, std::shared_ptr<Json>>> loaded;
+    for (const auto& path : files) {
+        auto doc = std::make_shared<Json>(LoadJsonFile(path));
+        const std::string name = path.stem().string();
+        const std::string file = path.string();
+        const ComponentRegistry* reg = &registry;
+        const TemplateLibrary* lib = this;
+        Add(Template(name, [doc, file, reg, lib](const std::string& templateName) -> GameObject* {
+            try {
+                GameObject* go = ObjectLoader(*reg, lib).Build(*doc, JsonContext(file));
+                if (go && !doc->contains("name")) go->name = templateName;
+                return go;
+            } catch (const JsonError& e) {
+                Runtime::Current()->log().Error(e.what());
+                return nullptr;
+            }
+        }));
+        loaded.emplace_back(name, doc);
+    }
+    // Validate each by building it inside a build scope and destroying it before any
+    // creation hook runs.
+    Runtime& rt = *Runtime::Current();
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        rt.BeginBuild();
+        try {
+            GameObject* go = ObjectLoader(registry, this)
+                                 .Build(*loaded[i].second, JsonContext(files[i].string()));
+            rt.DestroyImmediate(go);
+        } catch (...) {
+            rt.EndBuild();
+            throw;
+        }
+        rt.EndBuild();
+    }
+}
+
+}  // namespace qb

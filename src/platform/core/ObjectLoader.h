@@ -1,0 +1,63 @@
+// Builds object trees from JSON: scenes, templates and level layouts in assets/. Every
+// fault names the file, the JSON pointer and what was expected, and nothing half-built
+// is left behind.
+//
+//   { "name": "Hive1", "tag": "Untagged", "layer": "Default", "active": true,
+//     "position": [x, y], "rotation": 0, "scale": [1, 1],
+//     "components": [ { "type": "BoxCollider2D", "size": [1, 1] } ],
+//     "children": [ ... ] }
+//   { "template": "Bee", "name": "Bee1", "position": [x, y] }   // a template instance
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/core/Json.h"
+#include "platform/core/Template.h"
+
+namespace qb {
+
+class ComponentRegistry;
+
+/// Templates by name: built in code or loaded from assets/templates/<Name>.json.
+class TemplateLibrary {
+  public:
+    void Add(Template t) { templates_[t.name()] = std::move(t); }
+    const Template* Find(const std::string& name) const;
+    /// Loads every .json file of the folder as a template named after the file.
+    /// Throws JsonError for the first bad file.
+    void LoadFolder(const std::string& folder, const ComponentRegistry& registry);
+    std::vector<std::string> Names() const;
+
+  private:
+    std::map<std::string, Template> templates_;
+};
+
+class ObjectLoader {
+  public:
+    ObjectLoader(const ComponentRegistry& registry, const TemplateLibrary* templates)
+        : registry_(registry), templates_(templates) {}
+
+    /// Layer names for "layer": "Drawing"; unset means only numbers are accepted.
+    static void SetLayerLookup(std::function<int(const std::string&)> lookup);
+
+    /// Builds one object tree at ctx (the object's JSON), under the parent. On error the
+    /// partly built tree is destroyed and JsonError is thrown.
+    GameObject* Build(const Json& object, const JsonContext& ctx, Transform* parent = nullptr);
+    /// Builds every object of an array (a scene or a layout), all or nothing.
+    std::vector<GameObject*> BuildAll(const Json& objects, const JsonContext& ctx,
+                                      Transform* parent = nullptr);
+
+  private:
+    GameObject* BuildTree(const Json& object, const JsonContext& ctx, Transform* parent,
+                          LoadScope& scope);
+    void AddComponents(GameObject& go, const Json& list, const JsonContext& ctx, LoadScope& scope);
+
+    const ComponentRegistry& registry_;
+    const TemplateLibrary* templates_;
+};
+
+}  // namespace qb

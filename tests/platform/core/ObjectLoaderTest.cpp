@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ObjectLoader.h"
+#include "platform/core/Runtime.h"
+
+using namespace qb;
+
+namespace {
+
+enum class Mode { Follow, Cut, None };
+
+class Designer : public Component {
+  public:
+    float width = 0;
+    std::string tags;
+    Mode mode = Mode::Follow;
+    Ref<GameObject> store;
+    Ref<Designer> peer;
+    std::vector<Ref<GameObject>> hives;
+    Template bee;
+    float widthSeenInAwake = -1;
+    void Awake() override { widthSeenInAwake = width; }
+};
+
+class ObjectLoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registry.Register<Designer>("Designer")
+            .Field("width", &Designer::width)
+            .Field("tags", &Designer::tags)
+            .Enum("mode", &Designer::mode, {"Follow", "Cut", "None"})
+            .Field("store", &Designer::store)
+            .Field("peer", &Designer::peer)
+            .Field("hives", &Designer::hives)
+            .Field("bee", &Designer::bee);
+        templates.Add(Template(
+            "Bee", [](const std::string& n) { return Runtime::Current()->CreateObject(n); }));
+    }
+    Runtime rt;
+    ComponentRegistry registry;
+    TemplateLibrary templates;
+};
+
+TEST_F(ObjectLoaderTest, BuildsTreesWithFieldsReferencesAndTemplates) {
+    const Json doc = ParseJson(R"([
+      {"name": "Manager", "position": [1, 2], "rotation": 30, "scale": 2,
+       "components": [{"type": "Designer", "width": 0.25, "mode": "Cut", "tags": "Dogs,Spikes",
+                       "store": {"ref": "Level/Lines"}, "peer": {"ref": "Other"},
+                       "hives": [{"ref": "Hive1"}, {"ref": "Level/Hive2"}], "bee": "Bee"}]},
+      {"name": "Level", "children": [{"name": "Lines"}, {"name": "Hive1"}, {"name": "Hive2"},
+                                      {"name": "Other", "active": false,
+                                       "components": [{"type": "Designer"}]}]}
+    ])",
+                               "scene.json");
+    auto roots = ObjectLoader(registry, &templates).BuildAll(doc, JsonContext("scene.json"));
+    ASSERT_EQ(roots.size(), 2u);
+    auto* d = roots[0]->GetComponent<Designer>();
+    EXPECT_FLOAT_EQ(d->widthSeenInAwake, 0.25f) << "creation hooks see the designer fields";
+    EXPECT_EQ(d->mode, Mode::Cut);
+    EXPECT_EQ(d->store->name, "Lines");
+    ASSERT_TRUE(d->peer);
+    EXPECT_EQ(d->peer->gameObject().name, "Other");
+    ASSERT_EQ(d->hives.size(), 2u);
+    EXPECT_EQ(d->hives[1]->name, "Hive2");
+    EXPECT_EQ(d->bee.name(), "Bee");
+    EXPECT_NEAR(roots[0]->transform().lossyScale().x, 2, 1e-6);
+    EXPECT_FALSE(rt.Find("Other")) << "inactive objects stay inactive";
+}
+
+TEST_F(ObjectLoaderTest, FaultsNameFilePointerAndExpectationAndLeaveNothingBehind) {
+    const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"([{"name": "A", "colour": 1}])", "level.json: /0/colour: unknown field 'colour'"},
+        {R"([{"name": "A", "components": [{"type": "Nope"}]}])",
+         "level.json: /0/components/0/type: expected a known component type, got 'Nope'"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "widht": 1}]}])",
+         "/0/components/0/widht: unknown field 'widht' for component Designer"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "width": "wide"}]}])",
+         "level.json: /0/components/0/width: expected a number"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "mode": "Sideways"}]}])",
+         "/0/components/0/mode: expected one of Follow, Cut, None, got 'Sideways'"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "store": {"ref": "Ghost"}}]}])",
+         "/0/components/0/store: expected a reference to an object, no object 'Ghost'"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "peer": {"ref": "B"}}]}, {"name": "B"}])",
+         "/0/components/0/peer: expected the referenced object to carry the component"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "bee": "Wasp"}]}])",
+         "/0/components/0/bee: expected the name of a template, got 'Wasp'"},
+        {R"([{"name": "A"}, {"name": "B", "position": [1]}])", "level.json: /1/position"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ObjectLoader(registry, &templates)
+                .BuildAll(ParseJson(c.json, "level.json"), JsonContext("level.json"));
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(rt.objectCount(), 0u) << "nothing half-built stays: " << c.json;
+    }
+}
+
+}  // namespace
