@@ -1,0 +1,605 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace qb {
+
+namespace {
+
+constexpr float kMinPixels = 0.25f;  // sprites smaller than this are not drawn
+
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+void SetDrawColour(SDL_Renderer* r, Color c) {
+    const Rgba8 b = ToRgba8(c);
+    SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
+}
+
+void Tint(SDL_Texture* t, Color c) {
+    const Rgba8 b = ToRgba8(c);
+    SDL_SetTextureColorMod(t, b.r, b.g, b.b);
+    SDL_SetTextureAlphaMod(t, b.a);
+}
+
+// Whole-pixel edges: the software renderer truncates float rectangles, which would drop
+// the last column of a sprite whose size comes out a hair under a whole number.
+SDL_FRect Snap(const SDL_FRect& r) {
+    const float x0 = std::round(r.x);
+    const float y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+float ClampFill(float amount) {
+    return std::isfinite(amount) ? Clamp01(amount) : 0.0f;
+}
+
+}  // namespace
+
+// Where a sprite lands on screen: the SDL destination, the rotation centre inside it and
+// SDL's clockwise angle.
+struct Renderer::Quad {
+    SDL_FRect dst{};
+    SDL_FPoint centre{};
+    double angle = 0.0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    PixelRect bounds;  // axis-aligned bounds of the rotated quad
+};
+
+Renderer::Renderer(const RenderAssets& assets)
+    : sprites_(assets.spritesDir), texts_(assets.regularFont, assets.boldFont) {}
+
+Renderer::~Renderer() {
+    // Textures die with their renderer, so the caches let go of them first.
+    sprites_.AttachRenderer(nullptr);
+    texts_.AttachRenderer(nullptr);
+    masks_.AttachRenderer(nullptr);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options, std::string* error,
+                                                   const RenderAssets& assets) {
+    std::unique_ptr<Renderer> r(new Renderer(assets));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("could not start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    r->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (r->window_ == nullptr) {
+        if (error) *error = std::string("could not open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(r->window_, 90, 160);
+    if (!options.forceSoftware) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, rflags);
+    }
+    if (r->renderer_ == nullptr) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (r->renderer_ == nullptr) {
+        if (error) *error = std::string("could not create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::string* error,
+                                                    const RenderAssets& assets) {
+    std::unique_ptr<Renderer> r(new Renderer(assets));
+    if (!r->Resize(width, height, error)) return nullptr;
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+bool Renderer::Init(std::string* error) {
+    if (!texts_.Open(error)) return false;
+    AttachCaches();
+    UpdateOutputSize();
+    return true;
+}
+
+void Renderer::AttachCaches() {
+    sprites_.AttachRenderer(renderer_);
+    texts_.AttachRenderer(renderer_);
+    masks_.AttachRenderer(renderer_);
+}
+
+void Renderer::UpdateOutputSize() {
+    int w = 0, h = 0;
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const PixelRect before = viewport_;
+    outputW_ = w;
+    outputH_ = h;
+    viewport_ = LetterboxRect(w, h);
+    if (before.Size() != viewport_.Size()) {
+        // A new size means new raster sizes everywhere; keep no stale textures around.
+        sprites_.ClearTextures();
+        if (onResize_ && before.w > 0) onResize_(viewport_.Size());
+    }
+}
+
+bool Renderer::Resize(int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error)
+            *error = "size must be positive, got " + std::to_string(width) + "x" +
+                     std::to_string(height);
+        return false;
+    }
+    if (window_ != nullptr) {
+        SDL_SetWindowSize(window_, width, height);
+        UpdateOutputSize();
+        return true;
+    }
+    // A software renderer draws into one surface for life, so a new size needs both anew.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        if (error) *error = std::string("could not create a surface: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        if (error) *error = std::string("could not create a software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    const bool attached = renderer_ != nullptr;
+    sprites_.AttachRenderer(nullptr);
+    texts_.AttachRenderer(nullptr);
+    masks_.AttachRenderer(nullptr);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    renderer_ = renderer;
+    surface_ = surface;
+    if (attached) {
+        AttachCaches();
+        UpdateOutputSize();
+    }
+    return true;
+}
+
+void Renderer::ToggleFullscreen() {
+    if (window_ == nullptr) return;
+    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateOutputSize();
+}
+
+bool Renderer::IsFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) &
+                                  (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+std::string Renderer::BackendName() const {
+    SDL_RendererInfo info{};
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+    return info.name;
+}
+
+bool Renderer::HandleEvent(const SDL_Event& event) {
+    if (window_ == nullptr) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            UpdateOutputSize();
+            return true;
+        }
+        return false;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+        ToggleFullscreen();
+        return true;
+    }
+    return false;
+}
+
+Vec2 Renderer::WindowToScreen(Vec2 p) const {
+    Vec2 scale{1, 1};
+    if (window_ != nullptr) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        // On high-density displays the window is measured in points, the output in pixels.
+        if (ww > 0 && wh > 0) {
+            scale = {static_cast<float>(outputW_) / static_cast<float>(ww),
+                     static_cast<float>(outputH_) / static_cast<float>(wh)};
+        }
+    }
+    return {p.x * scale.x - viewport_.x, p.y * scale.y - viewport_.y};
+}
+
+PixelRect Renderer::SafeArea() const {
+    const float left = std::max(viewport_.x, insets_.left);
+    const float top = std::max(viewport_.y, insets_.top);
+    const float right =
+        std::min(viewport_.x + viewport_.w, static_cast<float>(outputW_) - insets_.right);
+    const float bottom =
+        std::min(viewport_.y + viewport_.h, static_cast<float>(outputH_) - insets_.bottom);
+    return {left - viewport_.x, top - viewport_.y, std::max(right - left, 0.0f),
+            std::max(bottom - top, 0.0f)};
+}
+
+// --- the frame ------------------------------------------------------------------------
+
+void Renderer::BeginFrame(Color clear) {
+    stats_ = {};
+    presented_ = false;
+    const SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                      static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool bars = vp.w != outputW_ || vp.h != outputH_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetViewport(renderer_, &vp);
+    // Clip as well: the viewport alone does not stop geometry at its edges everywhere.
+    const SDL_Rect clip{0, 0, vp.w, vp.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SetDrawColour(renderer_, clear);
+    if (bars) {
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::EndFrame() {
+    SDL_RenderFlush(renderer_);
+    ++frame_;
+    sprites_.EndFrame(frame_);
+    texts_.EndFrame(frame_);
+}
+
+void Renderer::Present() {
+    if (window_ != nullptr) SDL_RenderPresent(renderer_);
+    presented_ = true;
+}
+
+FrameImage Renderer::CaptureFrame() const {
+    FrameImage img;
+    if (renderer_ == nullptr || outputW_ <= 0 || outputH_ <= 0) return img;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    img.width = outputW_;
+    img.height = outputH_;
+    img.pixels.resize(static_cast<size_t>(outputW_) * static_cast<size_t>(outputH_));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(),
+                             outputW_ * 4) != 0) {
+        img = {};
+    }
+    SDL_RenderSetViewport(renderer_, &vp);
+    return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+    if (window_ != nullptr && presented_) {
+        if (error) *error = path + ": the frame was already presented; save it before Present";
+        return false;
+    }
+    FrameImage img = CaptureFrame();
+    if (img.pixels.empty()) {
+        if (error) *error = path + ": could not read the frame: " + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height,
+                                                        32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool ok = s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok && error) *error = path + ": could not write the PNG: " + IMG_GetError();
+    if (s != nullptr) SDL_FreeSurface(s);
+    return ok;
+}
+
+// --- sprites --------------------------------------------------------------------------
+
+bool Renderer::MakeQuad(Vec2 position, Vec2 size, Vec2 pivot, float rotation, bool flipX,
+                        bool flipY, Quad& out) const {
+    if (!Finite(position) || !Finite(size) || !Finite(pivot) || !std::isfinite(rotation)) {
+        return false;
+    }
+    if (size.x < 0.0f) {
+        size.x = -size.x;
+        flipX = !flipX;
+    }
+    if (size.y < 0.0f) {
+        size.y = -size.y;
+        flipY = !flipY;
+    }
+    const float ppu = PixelsPerUnit();
+    const float w = size.x * ppu;
+    const float h = size.y * ppu;
+    if (w < kMinPixels || h < kMinPixels) return false;
+    // A flip mirrors about the pivot, so the pivot moves to the mirrored spot of the image.
+    const float px = flipX ? 1.0f - pivot.x : pivot.x;
+    const float py = flipY ? 1.0f - pivot.y : pivot.y;
+    const Vec2 anchor = WorldToScreen(position);
+    out.dst = {anchor.x - px * w, anchor.y - (1.0f - py) * h, w, h};
+    out.centre = {px * w, (1.0f - py) * h};
+    out.angle = -static_cast<double>(rotation);  // SDL turns clockwise on a y-down screen
+    out.flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                             (flipY ? SDL_FLIP_VERTICAL : 0));
+    // Bounds: the four corners turned about the anchor (flip y to turn them in world
+    // orientation, then back).
+    const Vec2 corners[4] = {{-out.centre.x, -out.centre.y},
+                             {w - out.centre.x, -out.centre.y},
+                             {-out.centre.x, h - out.centre.y},
+                             {w - out.centre.x, h - out.centre.y}};
+    Vec2 lo = anchor;
+    Vec2 hi = anchor;
+    for (const Vec2 c : corners) {
+        const Vec2 r = Rotate({c.x, -c.y}, rotation);
+        const Vec2 q{anchor.x + r.x, anchor.y - r.y};
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    out.bounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
+
+void Renderer::CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const {
+    const SDL_FRect raw{q.dst.x + offset.x, q.dst.y + offset.y, q.dst.w, q.dst.h};
+    const SDL_FRect dst = Snap(raw);
+    if (dst.w <= 0.0f || dst.h <= 0.0f) return;
+    if (q.angle == 0.0 && q.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
+        // The centre is relative to the rectangle, so it follows the snap.
+        const SDL_FPoint centre{q.centre.x + raw.x - dst.x, q.centre.y + raw.y - dst.y};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, q.angle, &centre, q.flip);
+    }
+}
+
+void Renderer::DrawSprite(const SpriteDraw& d) {
+    if (!sprites_.IsValid(d.sprite)) return;
+    Quad q;
+    if (!MakeQuad(d.position, d.size, d.pivot, d.rotation, d.flipX, d.flipY, q)) return;
+    const PixelRect screen = ScreenRect();
+    if (q.bounds.x >= screen.w || q.bounds.y >= screen.h || q.bounds.x + q.bounds.w <= 0 ||
+        q.bounds.y + q.bounds.h <= 0) {
+        ++stats_.culled;
+        return;
+    }
+    if (d.mask == MaskMode::VisibleInside && d.masks.empty()) return;  // nothing to show through
+    if (d.mask != MaskMode::None && !d.masks.empty()) {
+        DrawMasked(d, q);
+        return;
+    }
+    const SpriteCache::TextureRef tex = sprites_.Texture(d.sprite, q.dst.w, q.dst.h);
+    if (tex.texture == nullptr) return;
+    Tint(tex.texture, d.tint);
+    CopyQuad(q, tex.texture, {});
+    ++stats_.sprites;
+}
+
+void Renderer::DrawMasked(const SpriteDraw& d, const Quad& q) {
+    const PixelRect screen = ScreenRect();
+    const int x0 = std::max(0, static_cast<int>(std::floor(q.bounds.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(q.bounds.y)) - 1);
+    const int x1 = std::min(static_cast<int>(screen.w),
+                            static_cast<int>(std::ceil(q.bounds.x + q.bounds.w)) + 1);
+    const int y1 = std::min(static_cast<int>(screen.h),
+                            static_cast<int>(std::ceil(q.bounds.y + q.bounds.h)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SpriteCache::TextureRef tex = sprites_.Texture(d.sprite, q.dst.w, q.dst.h);
+    if (tex.texture == nullptr) return;
+
+    auto content = [&](Vec2 offset) {
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+        Tint(tex.texture, Color::White());
+        CopyQuad(q, tex.texture, offset);
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    };
+    auto mask = [&](Vec2 offset) {
+        for (const MaskShape& m : d.masks) {
+            Quad mq;
+            if (!sprites_.IsValid(m.sprite) ||
+                !MakeQuad(m.position, m.size, m.pivot, m.rotation, false, false, mq)) {
+                continue;
+            }
+            const SpriteCache::TextureRef mt = sprites_.Texture(m.sprite, mq.dst.w, mq.dst.h);
+            if (mt.texture == nullptr) continue;
+            Tint(mt.texture, Color::White());
+            CopyQuad(mq, mt.texture, offset);
+        }
+    };
+    SDL_Texture* result = masks_.Composite(x0, y0, x1 - x0, y1 - y0,
+                                           d.mask == MaskMode::VisibleInside, content, mask);
+    if (result == nullptr) return;
+    Tint(result, d.tint);
+    const SDL_Rect src{0, 0, x1 - x0, y1 - y0};
+    const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                        static_cast<float>(y1 - y0)};
+    SDL_RenderCopyF(renderer_, result, &src, &dst);
+    ++stats_.sprites;
+    ++stats_.maskedSprites;
+}
+
+// --- shapes ---------------------------------------------------------------------------
+
+void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
+    if (mesh.vertices.empty() || mesh.indices.empty()) return;
+    colourScratch_.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        colourScratch_[i] = ToRgba8(mesh.vertices[i].color);
+    }
+    static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
+    static_assert(offsetof(MeshVertex, position) == 0);
+    const auto* base = reinterpret_cast<const std::byte*>(mesh.vertices.data());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base),
+                          sizeof(MeshVertex),
+                          reinterpret_cast<const SDL_Color*>(colourScratch_.data()), sizeof(Rgba8),
+                          reinterpret_cast<const float*>(base + offsetof(MeshVertex, uv)),
+                          sizeof(MeshVertex), static_cast<int>(mesh.vertices.size()),
+                          mesh.indices.data(), static_cast<int>(mesh.indices.size()), sizeof(int));
+    stats_.meshVertices += static_cast<int>(mesh.vertices.size());
+}
+
+void Renderer::DrawLineStrip(std::span<const Vec2> points, float startWidth, float endWidth,
+                             Color startColor, Color endColor, Space space) {
+    if (points.empty()) return;
+    std::vector<Vec2> pixels(points.begin(), points.end());
+    float scale = 1.0f;
+    if (space == Space::World) {
+        for (Vec2& p : pixels)
+            p = WorldToScreen(p);
+        scale = PixelsPerUnit();
+    }
+    mesh_.Clear();
+    TessellateLine(pixels, {startWidth * scale, endWidth * scale, startColor, endColor, 1.0f},
+                   mesh_);
+    DrawMesh(mesh_);
+    ++stats_.lines;
+}
+
+void Renderer::DrawRect(const PixelRect& rect, Color color) {
+    if (!(rect.w > 0.0f) || !(rect.h > 0.0f)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SetDrawColour(renderer_, color);
+    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Renderer::DrawRoundedRect(const PixelRect& rect, float radius, Color color) {
+    mesh_.Clear();
+    TessellateRoundedRect(rect, radius, color, 1.0f, mesh_);
+    DrawMesh(mesh_);
+}
+
+void Renderer::DrawQuadMesh(const PixelRect& rect, float rotation, Color color) {
+    const Vec2 c = rect.Center();
+    const Vec2 corners[4] = {{rect.x, rect.y},
+                             {rect.x + rect.w, rect.y},
+                             {rect.x + rect.w, rect.y + rect.h},
+                             {rect.x, rect.y + rect.h}};
+    mesh_.Clear();
+    for (const Vec2 p : corners) {
+        const Vec2 r = Rotate({p.x - c.x, c.y - p.y}, rotation);
+        mesh_.vertices.push_back({{c.x + r.x, c.y - r.y}, color, {}});
+    }
+    mesh_.indices = {0, 1, 2, 0, 2, 3};
+    DrawMesh(mesh_);
+}
+
+void Renderer::DrawImage(const ImageDraw& d) {
+    const float amount = d.fill == ImageFill::Full ? 1.0f : ClampFill(d.fillAmount);
+    if (amount <= 0.0f || !(d.rect.w > 0.0f) || !(d.rect.h > 0.0f)) return;
+    SpriteCache::TextureRef tex;
+    if (d.sprite != kNoSprite) {
+        if (!sprites_.IsValid(d.sprite)) return;
+        tex = sprites_.Texture(d.sprite, d.rect.w, d.rect.h);
+        if (tex.texture == nullptr) return;
+    }
+    const float rotation = std::isfinite(d.rotation) ? d.rotation : 0.0f;
+
+    if (d.fill == ImageFill::Radial360) {
+        mesh_.Clear();
+        TessellateRadialFill(d.rect, amount, d.radialStart, d.clockwise, d.tint, mesh_);
+        if (rotation != 0.0f) {
+            const Vec2 c = d.rect.Center();
+            for (MeshVertex& v : mesh_.vertices) {
+                const Vec2 r = Rotate({v.position.x - c.x, c.y - v.position.y}, rotation);
+                v.position = {c.x + r.x, c.y - r.y};
+            }
+        }
+        DrawMesh(mesh_, tex.texture);
+        return;
+    }
+
+    // Horizontal and vertical fills keep a slice of the picture, cut on whole texture
+    // pixels so the slice and the picture under it line up.
+    PixelRect dst = d.rect;
+    SDL_Rect src{0, 0, tex.width, tex.height};
+    auto keep = [&](int side, int& length) {
+        if (tex.texture == nullptr) return amount;
+        length = std::max(1, static_cast<int>(std::round(amount * static_cast<float>(side))));
+        return static_cast<float>(length) / static_cast<float>(side);
+    };
+    if (d.fill == ImageFill::Horizontal) {
+        dst.w = d.rect.w * keep(tex.width, src.w);
+        if (d.fillFromEnd) {
+            src.x = tex.width - src.w;
+            dst.x = d.rect.x + d.rect.w - dst.w;
+        }
+    } else if (d.fill == ImageFill::Vertical) {
+        dst.h = d.rect.h * keep(tex.height, src.h);
+        // Vertical fills grow from the bottom unless told to start at the top.
+        if (!d.fillFromEnd) {
+            src.y = tex.height - src.h;
+            dst.y = d.rect.y + d.rect.h - dst.h;
+        }
+    }
+    if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return;
+
+    if (tex.texture == nullptr) {
+        if (rotation == 0.0f) {
+            DrawRect(dst, d.tint);
+        } else {
+            DrawQuadMesh(dst, rotation, d.tint);
+        }
+        return;
+    }
+    Tint(tex.texture, d.tint);
+    const SDL_FRect fdst = Snap({dst.x, dst.y, dst.w, dst.h});
+    if (fdst.w <= 0.0f || fdst.h <= 0.0f) return;
+    if (rotation == 0.0f) {
+        SDL_RenderCopyF(renderer_, tex.texture, &src, &fdst);
+    } else {
+        // Turn the slice about the whole picture's centre, so a turning bar stays whole.
+        const Vec2 c = d.rect.Center();
+        const SDL_FPoint centre{c.x - fdst.x, c.y - fdst.y};
+        SDL_RenderCopyExF(renderer_, tex.texture, &src, &fdst, -rotation, &centre, SDL_FLIP_NONE);
+    }
+}
+
+// --- text -----------------------------------------------------------------------------
+
+void Renderer::DrawText(std::string_view text, Vec2 anchor, const TextStyle& style) {
+    if (text.empty() || !Finite(anchor) || !std::isfinite(style.size)) return;
+    const int size = static_cast<int>(std::lround(style.size));
+    const int wrap =
+        std::isfinite(style.wrapWidth) ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
+    const TextCache::TextureRef t = texts_.Get(text, size, style.bold, wrap, style.align);
+    if (t.texture == nullptr) return;
+    const float w = static_cast<float>(t.width);
+    const float h = static_cast<float>(t.height);
+    float x = anchor.x;
+    float y = anchor.y;
+    if (style.align == TextAlignH::Center) x -= w * 0.5f;
+    if (style.align == TextAlignH::Right) x -= w;
+    if (style.valign == TextAlignV::Middle) y -= h * 0.5f;
+    if (style.valign == TextAlignV::Bottom) y -= h;
+    // Whole pixels keep glyphs sharp.
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    Tint(t.texture, style.color);
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    ++stats_.texts;
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style) {
+    if (!std::isfinite(style.size)) return {};
+    const int wrap =
+        std::isfinite(style.wrapWidth) ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
+    return texts_.Measure(text, static_cast<int>(std::lround(style.size)), style.bold, wrap);
+}
+
+}  // namespace qb

@@ -1,0 +1,239 @@
+// The drawing machinery: owns SDL's video output (a letterboxed portrait window, or an
+// offscreen surface that needs no display) and draws sprites, lines, rectangles, images
+// and text for the scene and the UI.
+//
+// Coordinates: "screen" pixels are those of the game area, origin at its top-left, y down,
+// size ScreenSize(); the bars of the letterbox are never drawn into. World positions go
+// through the camera set with SetCamera (y up). Window pixels (mouse events) convert with
+// WindowToScreen.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Camera2D.h"
+#include "platform/render/MaskCompositor.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/Tessellation.h"
+#include "platform/render/TextCache.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace qb {
+
+enum class MaskMode { None, VisibleInside, VisibleOutside };
+
+/// A shape whose alpha masks sprites; placed like a sprite, in world units.
+struct MaskShape {
+    SpriteId sprite = kNoSprite;
+    Vec2 position{};
+    Vec2 size{1, 1};
+    Vec2 pivot{0.5f, 0.5f};
+    float rotation = 0.0f;
+};
+
+struct SpriteDraw {
+    SpriteId sprite = kNoSprite;
+    Vec2 position{};         // world point where the pivot lands
+    Vec2 size{1, 1};         // world units; a negative axis mirrors, as a flip does
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 from the sprite's bottom-left
+    float rotation = 0.0f;   // degrees counter-clockwise about the pivot
+    bool flipX = false;      // flips mirror about the pivot
+    bool flipY = false;
+    Color tint = Color::White();
+    MaskMode mask = MaskMode::None;
+    std::span<const MaskShape> masks;  // their union; must outlive the call only
+};
+
+enum class ImageFill { Full, Horizontal, Vertical, Radial360 };
+
+/// A picture in screen space, as UI images are drawn.
+struct ImageDraw {
+    SpriteId sprite = kNoSprite;  // kNoSprite: a plain rectangle of the tint colour
+    PixelRect rect;               // screen pixels
+    Color tint = Color::White();
+    float rotation = 0.0f;  // degrees counter-clockwise about the rectangle's centre
+    ImageFill fill = ImageFill::Full;
+    float fillAmount = 1.0f;   // clamped to 0..1 (NaN counts as 0)
+    bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top
+    float radialStart = 0.0f;  // degrees clockwise from twelve o'clock
+    bool clockwise = true;
+};
+
+enum class TextAlignV { Top, Middle, Bottom };
+
+struct TextStyle {
+    float size = 36.0f;  // pixels
+    bool bold = true;
+    Color color{0.169f, 0.165f, 0.2f, 1.0f};
+    TextAlignH align = TextAlignH::Center;  // where the anchor sits on the text's box
+    TextAlignV valign = TextAlignV::Middle;
+    float wrapWidth = 0.0f;  // pixels; 0 breaks only at '\n'
+};
+
+enum class Space { World, Screen };
+
+struct WindowOptions {
+    std::string title = "Quellbrook";
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool forceSoftware = false;  // skip the accelerated renderer even where there is one
+};
+
+/// Where the pictures come from; the defaults suit a build run from its source tree.
+struct RenderAssets {
+    std::filesystem::path spritesDir = SpriteCache::DefaultSpritesDir();
+    std::string regularFont = TextCache::kRegularFont;
+    std::string boldFont = TextCache::kBoldFont;
+};
+
+/// Counts of what the current frame drew, for benchmarks and tests.
+struct FrameStats {
+    int sprites = 0;
+    int maskedSprites = 0;
+    int culled = 0;
+    int lines = 0;
+    int texts = 0;
+    int meshVertices = 0;
+};
+
+class Renderer {
+  public:
+    /// Opens a resizable window and its renderer (accelerated where present, software
+    /// otherwise). Null with the reason in `error` when video or the fonts fail.
+    static std::unique_ptr<Renderer> CreateWindowed(const WindowOptions& options,
+                                                    std::string* error,
+                                                    const RenderAssets& assets = {});
+    /// A software renderer onto a surface of w x h pixels: no window and no display, not
+    /// even SDL's video subsystem. The game area is letterboxed inside like a window.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height, std::string* error,
+                                                     const RenderAssets& assets = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- the frame -------------------------------------------------------------------
+    /// Clears the bars to black and the game area to `clear`; resets the frame's stats.
+    void BeginFrame(Color clear);
+    /// Finishes drawing: flushes SDL and drops cached pictures that have gone unused.
+    void EndFrame();
+    /// Shows the frame in the window (nothing offscreen). A window's pixels are gone
+    /// after this, so take screenshots before it.
+    void Present();
+    /// Writes the last drawn frame, bars included, as a PNG. Offscreen this works at any
+    /// time; with a window, between EndFrame and Present.
+    bool SaveScreenshot(const std::string& path, std::string* error);
+    /// The whole output as it is now, RGBA.
+    FrameImage CaptureFrame() const;
+    uint64_t frameCount() const { return frame_; }
+    const FrameStats& stats() const { return stats_; }
+
+    // --- sizes and the safe area -----------------------------------------------------
+    /// The whole output (window or surface) in pixels.
+    Vec2 OutputSize() const { return {static_cast<float>(outputW_), static_cast<float>(outputH_)}; }
+    /// The game area inside the output, in output pixels.
+    const PixelRect& Viewport() const { return viewport_; }
+    /// The game area's size; screen coordinates run over {0, 0} .. ScreenSize().
+    Vec2 ScreenSize() const { return viewport_.Size(); }
+    PixelRect ScreenRect() const { return {0, 0, viewport_.w, viewport_.h}; }
+    /// Mouse and touch positions (window coordinates) to screen pixels.
+    Vec2 WindowToScreen(Vec2 windowPoint) const;
+    /// Insets of the device's unsafe edges (notches, rounded corners) in output pixels;
+    /// none unless set (a flag sets them on desktop).
+    void SetSafeAreaInsets(const Insets& insets) { insets_ = insets; }
+    const Insets& SafeAreaInsets() const { return insets_; }
+    /// The part of the game area clear of the insets, in screen pixels (top-left origin).
+    PixelRect SafeArea() const;
+
+    // --- window ----------------------------------------------------------------------
+    /// Every SDL event passes through here: a resize re-rasterises sprites at the new
+    /// size, F11 toggles fullscreen. True when the event was the renderer's.
+    bool HandleEvent(const SDL_Event& event);
+    /// Called after the game area changed size, with the new screen size.
+    void SetResizeListener(std::function<void(Vec2 screenSize)> listener) {
+        onResize_ = std::move(listener);
+    }
+    /// Offscreen: a new surface of this size. Window: asks the window for this size.
+    bool Resize(int width, int height, std::string* error = nullptr);
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    bool IsOffscreen() const { return window_ == nullptr; }
+    /// SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string BackendName() const;
+
+    // --- what is drawn ---------------------------------------------------------------
+    void SetCamera(const Camera2D& camera) { camera_ = camera; }
+    const Camera2D& camera() const { return camera_; }
+    float PixelsPerUnit() const { return camera_.PixelsPerUnit(ScreenRect()); }
+    Vec2 WorldToScreen(Vec2 world) const { return camera_.WorldToScreen(world, ScreenRect()); }
+    Vec2 ScreenToWorld(Vec2 screen) const { return camera_.ScreenToWorld(screen, ScreenRect()); }
+    SpriteCache& sprites() { return sprites_; }
+    TextCache& texts() { return texts_; }
+
+    /// A sprite in the world. Sprites entirely off screen are skipped.
+    void DrawSprite(const SpriteDraw& draw);
+    /// A polyline, widths in world units (or pixels in screen space), tapering and
+    /// blending along its length, with round joins and caps and a 1-pixel soft rim.
+    void DrawLineStrip(std::span<const Vec2> points, float startWidth, float endWidth,
+                       Color startColor, Color endColor, Space space = Space::World);
+    /// Filled rectangles in screen space (UI panels without a sprite).
+    void DrawRect(const PixelRect& rect, Color color);
+    void DrawRoundedRect(const PixelRect& rect, float radius, Color color);
+    /// A picture in screen space, whole or partly filled.
+    void DrawImage(const ImageDraw& draw);
+    /// Text in screen space at `anchor`, placed by the style's alignments.
+    void DrawText(std::string_view text, Vec2 anchor, const TextStyle& style);
+    /// The size in pixels DrawText would cover.
+    Vec2 MeasureText(std::string_view text, const TextStyle& style);
+    /// Triangles in screen space, optionally textured (uv over the texture).
+    void DrawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+
+  private:
+    struct Quad;
+    Renderer(const RenderAssets& assets);
+    bool Init(std::string* error);
+    void AttachCaches();
+    void UpdateOutputSize();
+    bool MakeQuad(Vec2 position, Vec2 size, Vec2 pivot, float rotation, bool flipX, bool flipY,
+                  Quad& out) const;
+    void CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const;
+    void DrawMasked(const SpriteDraw& draw, const Quad& q);
+    void DrawQuadMesh(const PixelRect& rect, float rotation, Color color);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool presented_ = false;
+    int outputW_ = 0;
+    int outputH_ = 0;
+    PixelRect viewport_;
+    Insets insets_;
+    Camera2D camera_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    MaskCompositor masks_;
+    Mesh mesh_;                         // scratch for lines and shapes
+    std::vector<Rgba8> colourScratch_;  // per-vertex colours for SDL, laid out as SDL_Color
+    std::function<void(Vec2)> onResize_;
+    uint64_t frame_ = 0;
+    FrameStats stats_;
+};
+
+}  // namespace qb

@@ -1,0 +1,247 @@
+#include "platform/render/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace qb {
+
+namespace {
+
+#ifndef QB_SOURCE_DIR
+#define QB_SOURCE_DIR "."
+#endif
+
+const std::string kEmpty;
+
+// 16, 20, 25, 32, 40, ... up to kMaxRasterSide: each step 1.25 times the one before.
+const std::vector<int>& Ladder() {
+    static const std::vector<int> steps = [] {
+        std::vector<int> v;
+        double s = 16.0;
+        while (true) {
+            const int step = static_cast<int>(std::ceil(s - 1e-9));
+            if (step >= SpriteCache::kMaxRasterSide) break;
+            if (v.empty() || step > v.back()) v.push_back(step);
+            s *= 1.25;
+        }
+        v.push_back(SpriteCache::kMaxRasterSide);
+        return v;
+    }();
+    return steps;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace
+
+void SpriteCache::SurfaceDeleter::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+SpriteCache::SpriteCache(std::filesystem::path spritesDir) : dir_(std::move(spritesDir)) {}
+
+SpriteCache::~SpriteCache() {
+    ClearTextures();
+}
+
+std::filesystem::path SpriteCache::DefaultSpritesDir() {
+    return std::filesystem::path(QB_SOURCE_DIR) / "assets" / "sprites";
+}
+
+std::string SpriteCache::DisplayNameOf(const std::string& relativePath) const {
+    // Inside the source tree, name files as a developer sees them in the repository.
+    const std::filesystem::path full = (dir_ / relativePath).lexically_normal();
+    const std::filesystem::path rel =
+        full.lexically_relative(std::filesystem::path(QB_SOURCE_DIR).lexically_normal());
+    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    return full.generic_string();
+}
+
+SpriteId SpriteCache::Load(const std::string& relativePath, std::string* error) {
+    const std::string key = std::filesystem::path(relativePath).lexically_normal().generic_string();
+    if (const auto it = byPath_.find(key); it != byPath_.end()) {
+        if (error) *error = sprites_[it->second].error;
+        return it->second;
+    }
+    Sprite s;
+    s.relativePath = key;
+    s.displayName = DisplayNameOf(key);
+    std::string why;
+    std::error_code ec;
+    const std::filesystem::path path = dir_ / key;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "no such file";
+    } else if (!ReadFile(path, s.text)) {
+        why = "could not read the file";
+    } else if (!ParseSvgInfo(s.text, s.info, why)) {
+        s.info = {};
+    }
+    if (!why.empty()) {
+        s.error = s.displayName + ": could not rasterise: " + why;
+        s.text.clear();
+    }
+    const SpriteId id = static_cast<SpriteId>(sprites_.size());
+    if (error) *error = s.error;
+    sprites_.push_back(std::move(s));
+    byPath_.emplace(key, id);
+    return id;
+}
+
+SpriteId SpriteCache::Find(const std::string& relativePath) const {
+    const std::string key = std::filesystem::path(relativePath).lexically_normal().generic_string();
+    const auto it = byPath_.find(key);
+    return it == byPath_.end() ? kNoSprite : it->second;
+}
+
+bool SpriteCache::IsValid(SpriteId id) const {
+    return id < sprites_.size() && sprites_[id].error.empty();
+}
+
+const std::string& SpriteCache::Error(SpriteId id) const {
+    return id < sprites_.size() ? sprites_[id].error : kEmpty;
+}
+
+const std::string& SpriteCache::DisplayName(SpriteId id) const {
+    return id < sprites_.size() ? sprites_[id].displayName : kEmpty;
+}
+
+SvgInfo SpriteCache::Info(SpriteId id) const {
+    return id < sprites_.size() ? sprites_[id].info : SvgInfo{};
+}
+
+std::vector<std::string> SpriteCache::ListAll() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir_, ec)) return out;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file(ec) && it->path().extension() == ".svg") {
+            out.push_back(it->path().lexically_relative(dir_).generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> SpriteCache::Preload(const std::vector<std::string>& relativePaths) {
+    std::vector<std::string> errors;
+    for (const std::string& rel : relativePaths) {
+        std::string error;
+        const SpriteId id = Load(rel, &error);
+        if (error.empty()) Rasterise(id, 32, 32, &error);
+        if (!error.empty() && sprites_[id].error.empty()) sprites_[id].error = error;
+        if (!error.empty()) errors.push_back(error);
+    }
+    return errors;
+}
+
+std::vector<std::string> SpriteCache::ValidateAll() {
+    return Preload(ListAll());
+}
+
+int SpriteCache::BucketSize(float pixels) {
+    const std::vector<int>& steps = Ladder();
+    if (!(pixels > static_cast<float>(steps.front()))) return steps.front();
+    const auto it = std::lower_bound(steps.begin(), steps.end(), pixels, [](int step, float px) {
+        return static_cast<float>(step) < px;
+    });
+    return it == steps.end() ? steps.back() : *it;
+}
+
+void SpriteCache::RasterSize(const Sprite& s, float w, float h, int& rw, int& rh) const {
+    const float nw = std::max(s.info.width, 1e-3f);
+    const float nh = std::max(s.info.height, 1e-3f);
+    const float natLong = std::max(nw, nh);
+    // Cover both requested sides at the sprite's own aspect.
+    float scale = std::max(std::isfinite(w) ? w / nw : 0.0f, std::isfinite(h) ? h / nh : 0.0f);
+    const int bucket = BucketSize(scale * natLong);
+    rw =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(bucket) * nw / natLong - 1e-3f)));
+    rh =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(bucket) * nh / natLong - 1e-3f)));
+}
+
+SpriteCache::SurfacePtr SpriteCache::Rasterise(SpriteId id, int width, int height,
+                                               std::string* error) {
+    if (id >= sprites_.size()) {
+        if (error) *error = "unknown sprite id";
+        return nullptr;
+    }
+    const Sprite& s = sprites_[id];
+    if (!s.error.empty()) {
+        if (error) *error = s.error;
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(s.text.data(), static_cast<int>(s.text.size()));
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, std::max(width, 1), std::max(height, 1));
+    SDL_RWclose(rw);
+    if (raw == nullptr) {
+        if (error) *error = s.displayName + ": could not rasterise: " + IMG_GetError();
+        return nullptr;
+    }
+    return SurfacePtr(raw);
+}
+
+void SpriteCache::AttachRenderer(SDL_Renderer* renderer) {
+    ClearTextures();
+    renderer_ = renderer;
+}
+
+SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, float pixelHeight) {
+    if (renderer_ == nullptr || !IsValid(id)) return {};
+    const Sprite& s = sprites_[id];
+    int rw = 0, rh = 0;
+    RasterSize(s, pixelWidth, pixelHeight, rw, rh);
+    const uint64_t key =
+        (static_cast<uint64_t>(id) << 32) | static_cast<uint64_t>(std::max(rw, rh));
+    if (const auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return {it->second.texture, it->second.width, it->second.height};
+    }
+    SurfacePtr surface = Rasterise(id, rw, rh, nullptr);
+    if (!surface) return {};
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (tex == nullptr) return {};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    ++rasterised_;
+    Entry e{tex, surface->w, surface->h, frame_};
+    textures_.emplace(key, e);
+    return {e.texture, e.width, e.height};
+}
+
+void SpriteCache::ClearTextures() {
+    for (auto& [key, e] : textures_) {
+        SDL_DestroyTexture(e.texture);
+    }
+    textures_.clear();
+}
+
+void SpriteCache::EndFrame(uint64_t frame) {
+    frame_ = frame;
+    if (frame < kKeepFrames) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace qb
