@@ -1,0 +1,35 @@
+// The run's sound output: the audio device and the clips rendered from assets/sounds.
+// Installed once per runtime as a system so every AudioManager of the run finds them.
+#pragma once
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/core/EngineSystem.h"
+
+namespace qb {
+class Runtime;
+}
+
+class AudioOutput : public qb::EngineSystem {
+  public:
+    AudioOutput(std::unique_ptr<qb::AudioDevice> device, qb::ClipLibrary clips)
+        : device_(std::move(device)), clips_(std::move(clips)) {}
+
+    /// The output of the runtime, or null when the game installed none (bare tests).
+    static AudioOutput* Of(const qb::Runtime& rt);
+
+    qb::AudioDevice& device() { return *device_; }
+    const qb::ClipLibrary& clips() const { return clips_; }
+
+    /// For the report: every request that reached a recording device, oldest first, as
+    /// {"action", "clip", "volume", "loop", "time"}; empty for a real device.
+    nlohmann::ordered_json SoundsJson() const;
+
+  private:
+    std::unique_ptr<qb::AudioDevice> device_;
+    qb::ClipLibrary clips_;
+};
