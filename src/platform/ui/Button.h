@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace qb {
+
+class Image;
+class RectTransform;
 
 class Button : public Component {
   public:
@@ -17,11 +21,15 @@ class Button : public Component {
 
     /// Returns an id for RemoveListener.
     int AddListener(Action action);
+    /// Safe to call from inside a click action (the current click still finishes).
     void RemoveListener(int id);
     void RemoveAllListeners();
-    /// Runs the click actions (what a tap does), in the order they were added.
+    /// Runs the click actions (what a tap does), in the order they were added. Actions
+    /// added by an action run from the next click on.
     void Click();
+    /// Held down with the pointer over it (drawn squashed).
     bool pressed() const { return pressed_; }
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
   private:
     friend class UiSystem;
@@ -34,14 +42,25 @@ class Button : public Component {
     bool pressed_ = false;
 };
 
+/// A horizontal slider: a press on it or a drag sets the value from the pointer's x
+/// within its rect. The optional fill image and handle follow the value.
 class Slider : public Component {
   public:
     float minValue = 0;
     float maxValue = 1;
     bool interactable = true;
+    Ref<Image> fillImage;       // fillAmount = normalised value
+    Ref<RectTransform> handle;  // anchored at the value along the width
+
     float value() const { return value_; }
+    /// Clamped to minValue..maxValue; fires onValueChanged when the value changes.
     void SetValue(float v);
+    /// 0..1 between minValue and maxValue.
+    float normalizedValue() const;
+    void SetNormalizedValue(float t);
     std::function<void(float)> onValueChanged;
+    /// Moves the fill and the handle to the value (the UI does it every frame too).
+    void SyncVisuals() const;
 
   private:
     float value_ = 0;

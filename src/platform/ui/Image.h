@@ -1,5 +1,5 @@
 // A UI picture: a sprite or a plain colour filling its rect, optionally only partly
-// (horizontal or radial fill), as timer bars and star bars need.
+// (horizontal, vertical or radial fill), as timer bars and star bars need.
 #pragma once
 
 #include <string>
@@ -16,14 +16,17 @@ class Image : public Component {
     std::string sprite;  // empty: a plain rectangle in `color`
     Color color = Color::White();
     FillMethod fillMethod = FillMethod::None;
-    bool fillOrigin = false;  // horizontal: false fills from the left; radial: from top
+    /// Horizontal: false fills from the left, true from the right. Vertical: false from
+    /// the bottom, true from the top. Radial: false starts at twelve o'clock, true at six.
+    bool fillOrigin = false;
     bool fillClockwise = true;
-    bool preserveAspect = false;
-    bool raycastTarget = false;  // takes presses even without a button
+    bool preserveAspect = false;  // a sprite keeps its aspect, centred in the rect
+    bool raycastTarget = false;   // takes presses even without a button
+    float cornerRadius = 0.0f;    // canvas units; rounds a plain rectangle's corners
 
     float fillAmount() const { return fillAmount_; }
-    /// Clamped to 0..1.
-    void SetFillAmount(float v) { fillAmount_ = Clamp01(v); }
+    /// Clamped to 0..1 (NaN counts as 0).
+    void SetFillAmount(float v) { fillAmount_ = v > 0.0f ? Clamp01(v) : 0.0f; }
 
   private:
     float fillAmount_ = 1.0f;

@@ -13,8 +13,14 @@ struct UiRect {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
 };
 
+/// The parent rectangle is the nearest ancestor's RectTransform; an element on a Canvas
+/// object (or without any ancestor rectangle) lays out in the whole canvas. The
+/// transform's scale applies when drawing and hit-testing, about the pivot; its position
+/// and rotation do not.
 class RectTransform : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -22,10 +28,22 @@ class RectTransform : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};   // pivot offset from the anchor reference point
     Vec2 sizeDelta{100, 100};  // size minus the anchors' span
+    /// The anchors follow the screen's safe area instead (a HUD root under the canvas).
+    bool fitSafeArea = false;
 
     /// The element's rectangle in canvas units, following the parents' rectangles.
     UiRect rect() const;
     Vec2 size() const { return {rect().width, rect().height}; }
+    /// The rectangle inside a given parent rectangle.
+    UiRect RectIn(const UiRect& parent) const;
+    /// The rectangle this element lays out in.
+    UiRect ParentRect() const;
+
+    /// Both anchors at one point, sized and placed in canvas units.
+    void SetFixed(Vec2 anchor, Vec2 position, Vec2 elementSize);
+    /// Stretched between the anchors, inset by these margins (left, bottom, right, top).
+    void SetStretch(Vec2 min, Vec2 max, float left = 0, float bottom = 0, float right = 0,
+                    float top = 0);
 };
 
 }  // namespace qb

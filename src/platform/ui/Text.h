@@ -10,6 +10,8 @@ namespace qb {
 
 enum class TextAnchor { Left, Center, Right };
 
+/// Drawn inside its rect, centred vertically, aligned horizontally, wrapped between
+/// words at the rect's width.
 class Text : public Component {
   public:
     std::string text;
