@@ -59,15 +59,17 @@ struct RenderSystem::WorldItem {
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(Runtime& rt,
                                                            const WindowOptions& options,
-                                                           std::string* error) {
-    auto renderer = Renderer::CreateWindowed(options, error);
+                                                           std::string* error,
+                                                           const RenderAssets& assets) {
+    auto renderer = Renderer::CreateWindowed(options, error, assets);
     if (!renderer) return nullptr;
     return std::make_unique<RenderSystem>(rt, std::move(renderer));
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateOffscreen(Runtime& rt, int width, int height,
-                                                            std::string* error) {
-    auto renderer = Renderer::CreateOffscreen(width, height, error);
+                                                            std::string* error,
+                                                            const RenderAssets& assets) {
+    auto renderer = Renderer::CreateOffscreen(width, height, error, assets);
     if (!renderer) return nullptr;
     return std::make_unique<RenderSystem>(rt, std::move(renderer));
 }

@@ -21,10 +21,12 @@ class RenderSystem : public EngineSystem {
   public:
     /// A resizable letterboxed window; null with the reason in `error`.
     static std::unique_ptr<RenderSystem> CreateWindowed(Runtime& rt, const WindowOptions& options,
-                                                        std::string* error);
+                                                        std::string* error,
+                                                        const RenderAssets& assets = {});
     /// An offscreen surface of w x h pixels; needs no display.
     static std::unique_ptr<RenderSystem> CreateOffscreen(Runtime& rt, int width, int height,
-                                                         std::string* error);
+                                                         std::string* error,
+                                                         const RenderAssets& assets = {});
     RenderSystem(Runtime& rt, std::unique_ptr<Renderer> renderer);
 
     /// Draw in every EndFrame. Headless runs may turn it off and draw only the frame
