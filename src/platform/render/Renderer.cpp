@@ -386,7 +386,11 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     const SpriteCache::TextureRef tex = sprites_.Texture(d.sprite, q.dst.w, q.dst.h);
     if (tex.texture == nullptr) return;
     Tint(tex.texture, d.tint);
+    // An opaque upright picture (a background) is copied; turned, its corners would not be.
+    const bool copy = tex.opaque && d.tint.a >= 1.0f && q.angle == 0.0;
+    if (copy) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
     CopyQuad(q, tex.texture, {});
+    if (copy) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
     ++stats_.sprites;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,18 +20,19 @@ namespace {
 
 const std::string kEmpty;
 
-// 16, 20, 25, 32, 40, ... up to kMaxRasterSide: each step 1.25 times the one before.
+// 16, 20, 25, 32, ... each step 1.25 times the one before up to 256 pixels, then every
+// 64 pixels: small sprites that pulse or grow keep their texture for a while, large ones
+// (backgrounds, panels) are not rasterised a quarter larger than they are shown.
 const std::vector<int>& Ladder() {
     static const std::vector<int> steps = [] {
         std::vector<int> v;
-        double s = 16.0;
-        while (true) {
+        for (double s = 16.0; s < 256.0; s *= 1.25) {
             const int step = static_cast<int>(std::ceil(s - 1e-9));
-            if (step >= SpriteCache::kMaxRasterSide) break;
             if (v.empty() || step > v.back()) v.push_back(step);
-            s *= 1.25;
         }
-        v.push_back(SpriteCache::kMaxRasterSide);
+        for (int step = 256; step <= SpriteCache::kMaxRasterSide; step += 64) {
+            v.push_back(step);
+        }
         return v;
     }();
     return steps;
@@ -43,6 +45,33 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return true;
+}
+
+// Backgrounds cover the screen; knowing they have no transparent pixel lets the renderer
+// copy them instead of blending, which the software renderer does much faster. The last
+// row and column may be partly covered (the rasteriser fits the picture to whole pixels),
+// and copying those at half cover or more shows no difference.
+bool IsOpaque(SDL_Surface* s) {
+    if (s->format->Amask == 0) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    const Uint32 amask = s->format->Amask;
+    const Uint32 half = (amask >> 1) & amask;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, row + static_cast<ptrdiff_t>(x) * 4, 4);
+            const bool edge = x == s->w - 1 || y == s->h - 1;
+            if (edge ? (px & amask) < half : (px & amask) != amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
 }
 
 }  // namespace
@@ -210,7 +239,7 @@ SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, floa
         (static_cast<uint64_t>(id) << 32) | static_cast<uint64_t>(std::max(rw, rh));
     if (const auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
-        return {it->second.texture, it->second.width, it->second.height};
+        return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
     }
     SurfacePtr surface = Rasterise(id, rw, rh, nullptr);
     if (!surface) return {};
@@ -219,9 +248,9 @@ SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, floa
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     ++rasterised_;
-    Entry e{tex, surface->w, surface->h, frame_};
+    Entry e{tex, surface->w, surface->h, IsOpaque(surface.get()), frame_};
     textures_.emplace(key, e);
-    return {e.texture, e.width, e.height};
+    return {e.texture, e.width, e.height, e.opaque};
 }
 
 void SpriteCache::ClearTextures() {

@@ -30,6 +30,7 @@ class SpriteCache {
         SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next Clear
         int width = 0;
         int height = 0;
+        bool opaque = false;  // every pixel fully opaque: may be copied without blending
     };
 
     /// Textures unused for this many frames are dropped.
@@ -74,8 +75,8 @@ class SpriteCache {
     SurfacePtr Rasterise(SpriteId id, int width, int height, std::string* error = nullptr);
 
     /// The long side of the raster used for a sprite needing `pixels` on its long side:
-    /// the next step of a 1.25 ratio ladder from 16 pixels, so a sprite that grows or
-    /// shrinks a little keeps its texture.
+    /// the next step of a ladder (16 pixels times powers of 1.25 up to 256, then every 64
+    /// pixels), so a sprite that grows or shrinks a little keeps its texture.
     static int BucketSize(float pixels);
 
     // --- used by the renderer --------------------------------------------------------
@@ -105,6 +106,7 @@ class SpriteCache {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool opaque = false;
         uint64_t lastUsed = 0;
     };
 

@@ -42,27 +42,35 @@ struct LinePoint {
     Color colour;  // alpha already faded for lines thinner than the rim
 };
 
-void AddDisc(Mesh& m, const LinePoint& lp, float feather) {
-    const int n = RoundSegments(lp.core + feather);
+// A fan around lp.p from the unit direction `from` turning through `sweep` radians to
+// `to`: a full disc for a lone point, half discs for caps, the outer wedge of a join. Its
+// end spokes are exactly `from` and `to`, so they meet the segments' corners without a
+// sliver between them.
+void AddArc(Mesh& m, const LinePoint& lp, float feather, Vec2 from, float sweep, Vec2 to) {
+    const int full = RoundSegments(lp.core + feather);
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0f * kPi) * full - 1e-3f)));
     const int centre = AddVertex(m, lp.p, lp.colour);
-    const int first = static_cast<int>(m.vertices.size());
-    for (int i = 0; i < n; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const Vec2 dir{std::cos(a), std::sin(a)};
+    for (int k = 0; k <= steps; ++k) {
+        const float a = sweep * static_cast<float>(k) / static_cast<float>(steps);
+        const Vec2 dir = k == 0 ? from : k == steps ? to : Rotate(from, a * kRad2Deg);
         AddVertex(m, lp.p + dir * lp.core, lp.colour);
         AddVertex(m, lp.p + dir * (lp.core + feather), Transparent(lp.colour));
-    }
-    for (int i = 0; i < n; ++i) {
-        const int in0 = first + 2 * i;
-        const int out0 = in0 + 1;
-        const int in1 = first + 2 * ((i + 1) % n);
+        if (k == 0) continue;
+        const int in1 = static_cast<int>(m.vertices.size()) - 2;
         const int out1 = in1 + 1;
+        const int in0 = in1 - 2;
+        const int out0 = in0 + 1;
         AddTriangle(m, centre, in0, in1);
         if (feather > 0.0f) {
             AddTriangle(m, in0, out0, in1);
             AddTriangle(m, in1, out0, out1);
         }
     }
+}
+
+Vec2 LeftOf(Vec2 d) {
+    return {-d.y, d.x};
 }
 
 void AddSegment(Mesh& m, const LinePoint& a, const LinePoint& b, float feather) {
@@ -127,11 +135,29 @@ void TessellateLine(std::span<const Vec2> points, const LineStyle& style, Mesh& 
         lps.push_back({kept[i], core, WithAlphaScaled(c, fade)});
     }
 
+    if (lps.size() == 1) {
+        AddArc(out, lps[0], feather, {1, 0}, 2.0f * kPi, {1, 0});
+        return;
+    }
+    std::vector<Vec2> dirs;
+    dirs.reserve(lps.size() - 1);
     for (size_t i = 0; i + 1 < lps.size(); ++i) {
+        dirs.push_back((lps[i + 1].p - lps[i].p).Normalized());
         AddSegment(out, lps[i], lps[i + 1], feather);
     }
-    for (const LinePoint& lp : lps) {
-        AddDisc(out, lp, feather);
+    // Caps: half discs turning from one side of the line round its end to the other.
+    const Vec2 first = dirs.front();
+    const Vec2 last = dirs.back();
+    AddArc(out, lps.front(), feather, LeftOf(first), kPi, -LeftOf(first));
+    AddArc(out, lps.back(), feather, -LeftOf(last), kPi, LeftOf(last));
+    // Joins: the segments' quads overlap on the inside of a bend; a wedge fills the outside.
+    for (size_t i = 1; i + 1 < lps.size(); ++i) {
+        const Vec2 d0 = dirs[i - 1];
+        const Vec2 d1 = dirs[i];
+        const float turn = std::atan2(Vec2::Cross(d0, d1), Vec2::Dot(d0, d1));
+        if (std::fabs(turn) < 1e-4f) continue;
+        const float side = turn > 0.0f ? -1.0f : 1.0f;  // a left turn bulges on the right
+        AddArc(out, lps[i], feather, LeftOf(d0) * side, turn, LeftOf(d1) * side);
     }
 }
 

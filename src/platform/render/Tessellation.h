@@ -38,8 +38,8 @@ struct LineStyle {
 /// strays more than a quarter pixel from the arc.
 int RoundSegments(float radiusPx);
 
-/// Appends a polyline (pixels): a quad per segment and a disc at every point, which gives
-/// round joins and caps. Width and colour follow the distance along the line, so unevenly
+/// Appends a polyline (pixels): a quad per segment, half discs as caps and, at each bend,
+/// a wedge of disc on the outer side, which gives round joins and caps. Width and colour follow the distance along the line, so unevenly
 /// spaced points taper evenly. Non-finite points and repeated points are skipped; a single
 /// point draws a dot. A line narrower than the rim fades instead of thickening.
 void TessellateLine(std::span<const Vec2> points, const LineStyle& style, Mesh& out);

@@ -109,13 +109,19 @@ TEST_F(RenderTest, PivotRotationFlipAndNegativeSizePlaceTheSpriteInTheRightQuadr
     }
 }
 
-TEST_F(RenderTest, TintMultipliesColourAndAlpha) {
+TEST_F(RenderTest, TintAndTurnLeaveWhatIsBehindTheSpriteVisible) {
+    // The square is fully opaque, which lets upright untinted copies skip blending; a tint
+    // with alpha or a turn must still blend.
     const qb::SpriteId square = Sprite("test/square.svg");
     const qb::FrameImage img = Frame([&](qb::Renderer& r) {
         qb::SpriteDraw d;
         d.sprite = square;
         d.size = {2, 2};
         d.tint = {1, 0, 1, 0.5f};
+        r.DrawSprite(d);
+        d.position = {0, 5};
+        d.tint = Color::White();
+        d.rotation = 45;
         r.DrawSprite(d);
     });
     // Red and blue kept, green removed, then half over the sky.
@@ -124,6 +130,12 @@ TEST_F(RenderTest, TintMultipliesColourAndAlpha) {
                              static_cast<uint8_t>(0xD3 / 2),
                              static_cast<uint8_t>((0x54 + 0xFF) / 2), 0xFF};
     EXPECT_TRUE(Near(px, expected, 5)) << Show(px) << " expected " << Show(expected);
+    // The turned square is a diamond: its centre is covered, the corners of its box not.
+    EXPECT_TRUE(Near(AtWorld(*r_, img, {0, 5}), kSquarePx));
+    EXPECT_TRUE(Near(AtWorld(*r_, img, {0, 6.3f}), kSquarePx));
+    for (const Vec2 corner : {Vec2{0.9f, 5.9f}, Vec2{-0.9f, 4.1f}}) {
+        EXPECT_TRUE(Near(AtWorld(*r_, img, corner), kSkyPx)) << Show(AtWorld(*r_, img, corner));
+    }
 }
 
 TEST_F(RenderTest, LetterboxBarsStayBlackWhateverIsDrawn) {

@@ -61,14 +61,15 @@ TEST(SpriteCache, BucketsRoundUpOnARatioLadder) {
     };
     const Case cases[] = {{0, 16},    {-5, 16},     {std::nanf(""), 16},
                           {16, 16},   {16.01f, 20}, {100, 120},
-                          {120, 120}, {121, 150},   {1e6f, qb::SpriteCache::kMaxRasterSide}};
+                          {120, 120}, {121, 150},   {250, 256},
+                          {960, 960}, {1900, 1920}, {1e6f, qb::SpriteCache::kMaxRasterSide}};
     for (const Case& c : cases) {
         EXPECT_EQ(qb::SpriteCache::BucketSize(c.px), c.bucket) << c.px;
     }
     for (float px = 16; px < 4000; px *= 1.1f) {
         const int b = qb::SpriteCache::BucketSize(px);
         EXPECT_GE(static_cast<float>(b), px);
-        EXPECT_LE(static_cast<float>(b), px * 1.25f + 1.0f);
+        EXPECT_LE(static_cast<float>(b), std::max(px * 1.25f + 1.0f, px + 64.0f));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -126,6 +127,68 @@ TEST(TessellateLine, TapersAndBlendsByDistanceAlongTheLine) {
             EXPECT_NEAR(v.color.r, 0.1f, 1e-4f);
             EXPECT_NEAR(v.color.b, 0.9f, 1e-4f);
         }
+    }
+}
+
+float DistanceToPolyline(const std::vector<Vec2>& pts, Vec2 p) {
+    float best = Vec2::Distance(pts.front(), p);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec2 ab = pts[i + 1] - pts[i];
+        const float t = std::clamp(Vec2::Dot(p - pts[i], ab) / ab.SqrLength(), 0.0f, 1.0f);
+        best = std::min(best, Vec2::Distance(pts[i] + ab * t, p));
+    }
+    return best;
+}
+
+// Inside some triangle, counting a thousandth of a pixel around each as inside (points
+// exactly on an edge shared by two triangles must not fall between them by rounding).
+bool Covered(const Mesh& m, Vec2 p) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec2 a = m.vertices[m.indices[i]].position;
+        Vec2 b = m.vertices[m.indices[i + 1]].position;
+        Vec2 c = m.vertices[m.indices[i + 2]].position;
+        if (Vec2::Cross(b - a, c - a) < 0) std::swap(b, c);
+        if (Vec2::Cross(b - a, c - a) < 1e-6f) continue;  // degenerate
+        auto side = [&](Vec2 u, Vec2 v) {
+            return Vec2::Cross(v - u, p - u) / std::max(Vec2::Distance(u, v), 1e-6f);
+        };
+        if (side(a, b) >= -1e-3f && side(b, c) >= -1e-3f && side(c, a) >= -1e-3f) return true;
+    }
+    return false;
+}
+
+TEST(TessellateLine, CoversTheStrokeWithoutGapsAtBendsAndNothingBeyondIt) {
+    // Every point well inside the stroke is covered, however sharply the line bends, and
+    // nothing lies beyond the stroke plus its rim.
+    const float width = 12.0f;
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+    };
+    const Case cases[] = {
+        {"straight", {{0, 0}, {40, 0}}},
+        {"right angle", {{0, 0}, {30, 0}, {30, 30}}},
+        {"hairpin", {{0, 0}, {40, 0}, {0, 6}}},
+        {"zigzag", {{0, 0}, {10, 20}, {20, 0}, {30, 20}, {40, 0}}},
+        {"turning back", {{0, 0}, {30, 0}, {10, 0}}},
+        {"gentle curve", {{0, 0}, {10, 1}, {20, 3}, {30, 6}, {40, 10}}},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        TessellateLine(c.points, {width, width, Color::Black(), Color::Black(), 1.0f}, m);
+        int inside = 0;
+        for (float y = -20; y <= 50; y += 0.5f) {
+            for (float x = -20; x <= 60; x += 0.5f) {
+                const float d = DistanceToPolyline(c.points, {x, y});
+                if (d < width / 2 - 0.6f) {
+                    ++inside;
+                    ASSERT_TRUE(Covered(m, {x, y})) << c.name << " gap at " << x << "," << y;
+                } else if (d > width / 2 + 0.55f) {
+                    ASSERT_FALSE(Covered(m, {x, y})) << c.name << " spill at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 100) << c.name;
     }
 }
 
