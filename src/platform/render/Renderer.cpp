@@ -577,15 +577,31 @@ void Renderer::DrawImage(const ImageDraw& d) {
 
 // --- text -----------------------------------------------------------------------------
 
+namespace {
+
+int OutlinePixels(const TextStyle& style) {
+    if (!(style.outlineColor.a > 0.0f) || !std::isfinite(style.outlineWidth)) return 0;
+    return std::max(0, static_cast<int>(std::lround(style.outlineWidth)));
+}
+
+int WrapPixels(const TextStyle& style) {
+    return std::isfinite(style.wrapWidth) ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
+}
+
+}  // namespace
+
 void Renderer::DrawText(std::string_view text, Vec2 anchor, const TextStyle& style) {
     if (text.empty() || !Finite(anchor) || !std::isfinite(style.size)) return;
     const int size = static_cast<int>(std::lround(style.size));
-    const int wrap =
-        std::isfinite(style.wrapWidth) ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
+    const int wrap = WrapPixels(style);
+    const int outline = OutlinePixels(style);
     const TextCache::TextureRef t = texts_.Get(text, size, style.bold, wrap, style.align);
     if (t.texture == nullptr) return;
-    const float w = static_cast<float>(t.width);
-    const float h = static_cast<float>(t.height);
+    TextCache::TextureRef o;
+    if (outline > 0) o = texts_.Get(text, size, style.bold, wrap, style.align, outline);
+    // The box to align is the outlined one when there is an outline.
+    const float w = static_cast<float>(o.texture ? o.width : t.width);
+    const float h = static_cast<float>(o.texture ? o.height : t.height);
     float x = anchor.x;
     float y = anchor.y;
     if (style.align == TextAlignH::Center) x -= w * 0.5f;
@@ -593,7 +609,16 @@ void Renderer::DrawText(std::string_view text, Vec2 anchor, const TextStyle& sty
     if (style.valign == TextAlignV::Middle) y -= h * 0.5f;
     if (style.valign == TextAlignV::Bottom) y -= h;
     // Whole pixels keep glyphs sharp.
-    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    x = std::round(x);
+    y = std::round(y);
+    if (o.texture != nullptr) {
+        const SDL_FRect odst{x, y, static_cast<float>(o.width), static_cast<float>(o.height)};
+        Tint(o.texture, style.outlineColor);
+        SDL_RenderCopyF(renderer_, o.texture, nullptr, &odst);
+        x += static_cast<float>(outline);
+        y += static_cast<float>(outline);
+    }
+    const SDL_FRect dst{x, y, static_cast<float>(t.width), static_cast<float>(t.height)};
     Tint(t.texture, style.color);
     SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
     ++stats_.texts;
@@ -601,9 +626,11 @@ void Renderer::DrawText(std::string_view text, Vec2 anchor, const TextStyle& sty
 
 Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style) {
     if (!std::isfinite(style.size)) return {};
-    const int wrap =
-        std::isfinite(style.wrapWidth) ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
-    return texts_.Measure(text, static_cast<int>(std::lround(style.size)), style.bold, wrap);
+    const Vec2 plain = texts_.Measure(text, static_cast<int>(std::lround(style.size)), style.bold,
+                                      WrapPixels(style));
+    if (plain == Vec2{}) return plain;
+    const float outline = static_cast<float>(OutlinePixels(style));
+    return {plain.x + 2.0f * outline, plain.y + 2.0f * outline};
 }
 
 }  // namespace qb

@@ -80,7 +80,9 @@ struct TextStyle {
     Color color{0.169f, 0.165f, 0.2f, 1.0f};
     TextAlignH align = TextAlignH::Center;  // where the anchor sits on the text's box
     TextAlignV valign = TextAlignV::Middle;
-    float wrapWidth = 0.0f;  // pixels; 0 breaks only at '\n'
+    float wrapWidth = 0.0f;               // pixels; 0 breaks only at '\n'
+    Color outlineColor = Color::Clear();  // transparent: no outline
+    float outlineWidth = 0.0f;            // pixels round the glyphs
 };
 
 enum class Space { World, Screen };
@@ -197,7 +199,7 @@ class Renderer {
     void DrawImage(const ImageDraw& draw);
     /// Text in screen space at `anchor`, placed by the style's alignments.
     void DrawText(std::string_view text, Vec2 anchor, const TextStyle& style);
-    /// The size in pixels DrawText would cover.
+    /// The size in pixels DrawText would cover, outline included.
     Vec2 MeasureText(std::string_view text, const TextStyle& style);
     /// Triangles in screen space, optionally textured (uv over the texture).
     void DrawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);

@@ -39,9 +39,10 @@ struct LineStyle {
 int RoundSegments(float radiusPx);
 
 /// Appends a polyline (pixels): a quad per segment, half discs as caps and, at each bend,
-/// a wedge of disc on the outer side, which gives round joins and caps. Width and colour follow the distance along the line, so unevenly
-/// spaced points taper evenly. Non-finite points and repeated points are skipped; a single
-/// point draws a dot. A line narrower than the rim fades instead of thickening.
+/// a wedge of disc on the outer side, which gives round joins and caps. Width and colour follow the
+/// distance along the line, so unevenly spaced points taper evenly. Non-finite points and repeated
+/// points are skipped; a single point draws a dot. A line narrower than the rim fades instead of
+/// thickening.
 void TessellateLine(std::span<const Vec2> points, const LineStyle& style, Mesh& out);
 
 /// Appends a filled rectangle with round corners (radius clamped to half the short side)

@@ -59,9 +59,11 @@ TextCache::Entry* TextCache::Render(const Key& key, bool needTexture) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    const auto& [text, size, bold, wrap, align] = key;
+    const auto& [text, size, bold, wrap, align, outline] = key;
     TTF_Font* font = Font(size, bold);
     if (font == nullptr) return nullptr;
+    // The font is shared by every text of its size, so the outline is set only for this one.
+    TTF_SetFontOutline(font, outline);
     SDL_Surface* surface = nullptr;
     const SDL_Color white{255, 255, 255, 255};
     if (wrap > 0 || text.find('\n') != std::string::npos) {
@@ -74,6 +76,7 @@ TextCache::Entry* TextCache::Render(const Key& key, bool needTexture) {
     } else {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
+    TTF_SetFontOutline(font, 0);
     if (surface == nullptr) return nullptr;
     Entry e;
     e.width = surface->w;
@@ -96,13 +99,17 @@ TextCache::Entry* TextCache::Render(const Key& key, bool needTexture) {
 }
 
 TextCache::TextureRef TextCache::Get(std::string_view text, int size, bool bold, int wrapWidth,
-                                     TextAlignH align) {
+                                     TextAlignH align, int outline) {
     if (text.empty()) return {};
     size = std::clamp(size, 1, kMaxSize);
     // Alignment only changes the picture of text that breaks into lines.
     const bool multiLine = wrapWidth > 0 || text.find('\n') != std::string_view::npos;
-    const Key key{std::string(text), size, bold, std::max(wrapWidth, 0),
-                  multiLine ? static_cast<int>(align) : 0};
+    const Key key{std::string(text),
+                  size,
+                  bold,
+                  std::max(wrapWidth, 0),
+                  multiLine ? static_cast<int>(align) : 0,
+                  std::clamp(outline, 0, size)};
     Entry* e = Render(key, true);
     if (e == nullptr || e->texture == nullptr) return {};
     return {e->texture, e->width, e->height};
@@ -120,7 +127,7 @@ Vec2 TextCache::Measure(std::string_view text, int size, bool bold, int wrapWidt
         }
         return {static_cast<float>(w), static_cast<float>(h)};
     }
-    const Key key{std::string(text), size, bold, std::max(wrapWidth, 0), 0};
+    const Key key{std::string(text), size, bold, std::max(wrapWidth, 0), 0, 0};
     const Entry* e = Render(key, false);
     return e ? Vec2{static_cast<float>(e->width), static_cast<float>(e->height)} : Vec2{};
 }

@@ -47,10 +47,13 @@ class TextCache {
 
     void AttachRenderer(SDL_Renderer* renderer);
     /// A rendered text (sizes in pixels, clamped to 1..kMaxSize). Lines break at '\n'
-    /// and, with a wrap width above 0, between words; `align` places wrapped lines.
+    /// and, with a wrap width above 0, between words; `align` places wrapped lines. With
+    /// an outline above 0 pixels the glyphs are that much fatter all round: the outline
+    /// layer drawn under the plain text, `outline` pixels right and down of its corner.
     /// Empty text or a failed render gives a null texture of size 0.
-    TextureRef Get(std::string_view text, int size, bool bold, int wrapWidth, TextAlignH align);
-    /// Size in pixels of the texture Get would give, without needing a renderer.
+    TextureRef Get(std::string_view text, int size, bool bold, int wrapWidth, TextAlignH align,
+                   int outline = 0);
+    /// Size in pixels of the plain text's texture, without needing a renderer.
     Vec2 Measure(std::string_view text, int size, bool bold, int wrapWidth);
 
     void Clear();
@@ -60,7 +63,8 @@ class TextCache {
     uint64_t renderCount() const { return rendered_; }
 
   private:
-    using Key = std::tuple<std::string, int, bool, int, int>;
+    using Key =
+        std::tuple<std::string, int, bool, int, int, int>;  // text size bold wrap align outline
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;

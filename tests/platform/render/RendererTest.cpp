@@ -296,31 +296,49 @@ TEST_F(RenderTest, TextIsDrawnInsideItsMeasuredBoxAtTheAlignedPlace) {
     style.size = 48;
     style.align = qb::TextAlignH::Right;
     style.valign = qb::TextAlignV::Top;
-    const Vec2 box = r_->MeasureText("Level 12", style);
-    EXPECT_GT(box.x, 100);
-    EXPECT_NEAR(box.y, 48 * 1.1f, 48 * 0.25f);
-    const Vec2 anchor{500, 200};
-    const qb::FrameImage img =
-        Frame([&](qb::Renderer& r) { r.DrawText("Level 12", anchor, style); });
-    // Ink inside the box (left of and below the anchor), sky everywhere around it.
-    int ink = 0, stray = 0;
-    for (int y = 150; y < 300; ++y) {
-        for (int x = 300; x < 540; ++x) {
-            const bool inBox =
-                x >= anchor.x - box.x && x < anchor.x && y >= anchor.y && y < anchor.y + box.y;
-            const bool isSky = Near(img.At(x, y), kSkyPx, 2);
-            if (!isSky && inBox) ++ink;
-            if (!isSky && !inBox) ++stray;
+    style.color = Color::Black();
+    const Vec2 plain = r_->MeasureText("Level 12", style);
+    EXPECT_GT(plain.x, 100);
+    EXPECT_NEAR(plain.y, 48 * 1.1f, 48 * 0.25f);
+    for (const float outline : {0.0f, 3.0f}) {
+        style.outlineWidth = outline;
+        style.outlineColor = Color::White();
+        const Vec2 box = r_->MeasureText("Level 12", style);
+        EXPECT_EQ(box, (Vec2{plain.x + 2 * outline, plain.y + 2 * outline}));
+        const Vec2 anchor{500, 200};
+        const qb::FrameImage img =
+            Frame([&](qb::Renderer& r) { r.DrawText("Level 12", anchor, style); });
+        // Ink inside the box (left of and below the anchor), sky everywhere around it; an
+        // outline shows as white round black glyphs.
+        int ink = 0, stray = 0, black = 0, white = 0;
+        for (int y = 150; y < 300; ++y) {
+            for (int x = 300; x < 540; ++x) {
+                const qb::Rgba8 p = img.At(x, y);
+                const bool inBox =
+                    x >= anchor.x - box.x && x < anchor.x && y >= anchor.y && y < anchor.y + box.y;
+                const bool isSky = Near(p, kSkyPx, 2);
+                if (!isSky && inBox) ++ink;
+                if (!isSky && !inBox) ++stray;
+                black += Near(p, {0, 0, 0, 255}, 8);
+                white += Near(p, {255, 255, 255, 255}, 8);
+            }
+        }
+        EXPECT_GT(ink, 300) << outline;
+        EXPECT_EQ(stray, 0) << outline;
+        EXPECT_GT(black, 100) << outline;
+        if (outline > 0) {
+            EXPECT_GT(white, 100);
+        } else {
+            EXPECT_EQ(white, 0);
         }
     }
-    EXPECT_GT(ink, 300);
-    EXPECT_EQ(stray, 0);
     EXPECT_EQ(r_->MeasureText("", style), Vec2{});
     // Wrapping makes the text taller and no wider than asked.
+    style.outlineWidth = 0;
     style.wrapWidth = 150;
     const Vec2 wrapped = r_->MeasureText("Stars open new maps of ten levels", style);
     EXPECT_LE(wrapped.x, 150);
-    EXPECT_GT(wrapped.y, 2 * box.y);
+    EXPECT_GT(wrapped.y, 2 * plain.y);
 }
 
 TEST_F(RenderTest, TextTexturesAreReusedWhileDrawnAndDroppedWhenUnused) {
