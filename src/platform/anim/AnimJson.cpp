@@ -1,0 +1,140 @@
+// GCC 12 at -O2 reports a false -Warray-bounds inside nlohmann-json's parser; the pragma
+// must come before the includes to reach the library's inlined code.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
+#include "platform/anim/AnimJson.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qb {
+
+using nlohmann::json;
+
+json AnimJson::ParseFile(const std::string& path, const std::string& displayName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AnimDataError(displayName + ": /: expected a readable file, none found");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw AnimDataError(displayName + ": /: expected valid JSON (" + e.what() + ")");
+    }
+}
+
+std::string AnimJson::DisplayName(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path abs = fs::weakly_canonical(fs::path(path), ec);
+    const fs::path root = fs::weakly_canonical(fs::path(QB_SOURCE_DIR), ec);
+    if (!ec) {
+        const fs::path rel = abs.lexically_relative(root);
+        if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    }
+    return path;
+}
+
+std::string AnimJson::Join(const std::string& pointer, const std::string& token) {
+    std::string out = pointer + "/";
+    for (char c : token) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string AnimJson::Join(const std::string& pointer, size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
+
+std::string AnimJson::Describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::string:
+            return "'" + v.get<std::string>() + "'";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::null:
+            return "null";
+        default:
+            return v.dump();
+    }
+}
+
+std::string AnimJson::Format(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+void AnimJson::Fail(const std::string& pointer, const std::string& expected) const {
+    throw AnimDataError(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": expected " +
+                        expected);
+}
+
+void AnimJson::Fail(const std::string& pointer, const std::string& expected,
+                    const json& got) const {
+    Fail(pointer, expected + ", got " + Describe(got));
+}
+
+void AnimJson::FailName(const std::string& pointer, const std::string& expected,
+                        const std::string& got) const {
+    Fail(pointer, expected + ", got '" + got + "'");
+}
+
+const json& AnimJson::Object(const json& v, const std::string& pointer) const {
+    if (!v.is_object()) Fail(pointer, "an object", v);
+    return v;
+}
+
+const json& AnimJson::Array(const json& v, const std::string& pointer) const {
+    if (!v.is_array()) Fail(pointer, "an array", v);
+    return v;
+}
+
+std::string AnimJson::String(const json& v, const std::string& pointer) const {
+    if (!v.is_string()) Fail(pointer, "a string", v);
+    return v.get<std::string>();
+}
+
+float AnimJson::Number(const json& v, const std::string& pointer) const {
+    if (!v.is_number()) Fail(pointer, "a number", v);
+    const double d = v.get<double>();
+    if (!std::isfinite(static_cast<float>(d))) Fail(pointer, "a finite number", v);
+    return static_cast<float>(d);
+}
+
+int AnimJson::Integer(const json& v, const std::string& pointer) const {
+    if (!v.is_number_integer()) Fail(pointer, "an integer", v);
+    return v.get<int>();
+}
+
+bool AnimJson::Bool(const json& v, const std::string& pointer) const {
+    if (!v.is_boolean()) Fail(pointer, "true or false", v);
+    return v.get<bool>();
+}
+
+void AnimJson::OnlyKeys(const json& object, const std::string& pointer,
+                        std::initializer_list<const char*> allowed) const {
+    for (const auto& [key, value] : object.items()) {
+        bool ok = false;
+        for (const char* a : allowed)
+            ok = ok || key == a;
+        if (ok) continue;
+        std::string list;
+        for (const char* a : allowed)
+            list += std::string(list.empty() ? "" : ", ") + a;
+        Fail(Join(pointer, key), "one of the fields " + list + ", got '" + key + "'");
+    }
+}
+
+}  // namespace qb

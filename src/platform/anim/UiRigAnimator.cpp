@@ -1,0 +1,79 @@
+#include "platform/anim/UiRigAnimator.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace qb {
+
+void UiRigAnimator::BuildParts(const RigData& data) {
+    links_.clear();
+    const auto& parts = data.parts();
+    for (int index : data.drawOrder()) {
+        const RigPart& p = parts[static_cast<size_t>(index)];
+        GameObject* go = runtime().CreateObject(p.name, &transform());
+        go->layer = gameObject().layer;
+        auto* rt = go->AddComponent<RectTransform>();
+        // Anchored at the centre of the rig's own rect, the rig origin; the pivot is the
+        // part's pivot so rotation and scale turn about the same point as in the world.
+        rt->anchorMin = {0.5f, 0.5f};
+        rt->anchorMax = {0.5f, 0.5f};
+        rt->pivot = {p.pivotX, p.pivotY};
+        rt->sizeDelta = {p.width * pixelsPerUnit, p.height * pixelsPerUnit};
+        auto* image = go->AddComponent<Image>();
+        image->raycastTarget = false;
+        image->preserveAspect = false;
+        PartLink link;
+        link.part = index;
+        link.object = go;
+        link.rect = rt;
+        link.image = image;
+        links_.push_back(link);
+    }
+}
+
+void UiRigAnimator::DestroyParts() {
+    for (PartLink& l : links_) {
+        if (GameObject* go = l.object.get()) runtime().DestroyImmediate(go);
+    }
+    links_.clear();
+}
+
+void UiRigAnimator::ApplyPose(const RigSkeleton& skeleton) {
+    const auto& pose = skeleton.parts();
+    for (PartLink& l : links_) {
+        GameObject* go = l.object.get();
+        RectTransform* rt = l.rect.get();
+        Image* image = l.image.get();
+        if (!go || !rt || !image) continue;
+        const RigPartPose& p = pose[static_cast<size_t>(l.part)];
+        rt->anchoredPosition = p.worldPosition * pixelsPerUnit;
+        Transform& t = go->transform();
+        t.SetLocalRotation(p.worldRotation);
+        t.SetLocalScale({p.worldScale.x, p.worldScale.y, 1.0f});
+        if (l.shownSprite != p.sprite) {
+            l.shownSprite = p.sprite;
+            image->sprite = skeleton.SpriteOf(l.part);
+        }
+        image->color = {color.r, color.g, color.b, color.a * p.alpha};
+    }
+}
+
+std::vector<GameObject*> UiRigAnimator::PartObjects() const {
+    std::vector<GameObject*> out;
+    for (const PartLink& l : links_) {
+        if (GameObject* go = l.object.get()) out.push_back(go);
+    }
+    return out;
+}
+
+GameObject* UiRigAnimator::FindPartObject(const std::string& partName) const {
+    for (const PartLink& l : links_) {
+        GameObject* go = l.object.get();
+        if (go && data() && data()->parts()[static_cast<size_t>(l.part)].name == partName)
+            return go;
+    }
+    return nullptr;
+}
+
+}  // namespace qb
