@@ -7,7 +7,52 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/LaunchOptions.h"
+#include "platform/app/WindowRunner.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+// Headless runs use the 1080x1920 reference screen, so their reports do not depend on
+// whether a screenshot is taken; --size changes the picture, not the game.
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+
+// The presentation systems: a window, or offscreen drawing for a headless screenshot.
+bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::AppHooks& hooks,
+                         std::string& error) {
+    rt.AddSystem(std::make_unique<qb::UiSystem>(rt))->ConnectHooks(hooks);
+    qb::Screen::SetSafeAreaInsets(options.safeInsets[0], options.safeInsets[1],
+                                  options.safeInsets[2], options.safeInsets[3]);
+    std::unique_ptr<qb::RenderSystem> render;
+    if (!options.headless) {
+        qb::WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        render = qb::RenderSystem::CreateWindowed(rt, window, &error);
+    } else if (!options.screenshotFile.empty()) {
+        const int w = options.sizeGiven ? options.width : kHeadlessWidth;
+        const int h = options.sizeGiven ? options.height : kHeadlessHeight;
+        render = qb::RenderSystem::CreateOffscreen(rt, w, h, &error);
+        if (render) render->drawEachFrame = false;
+    } else {
+        qb::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
+        hooks.screenSize = [] { return qb::Vec2{kHeadlessWidth, kHeadlessHeight}; };
+        hooks.worldToScreen = [](qb::Vec2 world) {
+            qb::Camera* cam = qb::Camera::main();
+            return cam ? cam->WorldToScreenPoint(qb::Vec3(world)).xy() : world;
+        };
+        return true;
+    }
+    if (!render) return false;
+    render->ConnectHooks(hooks);
+    rt.AddSystem(std::move(render));
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -35,6 +80,10 @@ int main(int argc, char** argv) {
     rt.log().SetEcho(!options->headless);
     qb::Report report;
     qb::AppHooks hooks;
+    if (!InstallPresentation(rt, *options, hooks, error)) {
+        std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+        return 1;
+    }
     if (!content::InstallGame(rt, *options, report, hooks, error)) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
@@ -48,6 +97,5 @@ int main(int argc, char** argv) {
     if (options->headless) {
         return qb::RunHeadless(rt, *options, script ? &*script : nullptr, report, hooks);
     }
-    std::fprintf(stderr, "quellbrook: the window is not available in this build yet\n");
-    return 1;
+    return qb::RunWindow(rt, *options, hooks);
 }

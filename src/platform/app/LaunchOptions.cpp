@@ -92,6 +92,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (flag == "--safe-area") {
             if (!value(s)) return std::nullopt;
             size_t start = 0;

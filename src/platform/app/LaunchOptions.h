@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool resetProgress = false;
     int width = 540;  // window size (or offscreen size of a headless screenshot)
     int height = 960;
+    bool sizeGiven = false;              // --size was on the command line
     float safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
     bool help = false;
 };

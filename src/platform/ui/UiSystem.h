@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
