@@ -10,6 +10,9 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;  // avoid a spiral after a long stal
 constexpr float kMaxFrameDelta = 0.1f;
 }  // namespace
 
+// Systems may be added while a hook of another runs (physics is created on first use), so
+// the loops over systems_ go by index.
+
 Object* ResolveHandle(Handle h) {
     return g_current ? g_current->Resolve(h) : nullptr;
 }
@@ -147,8 +150,8 @@ void Runtime::OnActiveChanged(GameObject& object, bool wasActive) {
             }
         }
     }
-    for (auto& s : systems_)
-        s->OnHierarchyChanged(object);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnHierarchyChanged(object);
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
@@ -164,8 +167,8 @@ void Runtime::OnEnabledChanged(Component& c) {
 }
 
 void Runtime::OnParentChanged(GameObject& object) {
-    for (auto& s : systems_)
-        s->OnHierarchyChanged(object);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->OnHierarchyChanged(object);
 }
 
 void Runtime::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
@@ -226,8 +229,8 @@ void Runtime::DestroySubtree(GameObject& root) {
         }
     }
     for (GameObject* go : tree) {
-        for (auto& s : systems_)
-            s->OnObjectDestroyed(*go);
+        for (size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->OnObjectDestroyed(*go);
     }
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
@@ -340,8 +343,8 @@ void Runtime::Frame(float realDeltaSeconds) {
     ++clock_.frameCount;
 
     // 1. Input was fed by the caller; the UI claims presses on its elements.
-    for (auto& s : systems_)
-        s->AfterInput();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->AfterInput();
 
     // 2. Fixed physics steps.
     accumulator_ += clock_.deltaTime;
@@ -354,8 +357,8 @@ void Runtime::Frame(float realDeltaSeconds) {
         ++clock_.physicsStepCount;
         ForEachComponent(
             std::vector<Handle>(components_), [](Component& c) { c.FixedUpdate(); }, true);
-        for (auto& s : systems_)
-            s->PhysicsStep(clock_.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->PhysicsStep(clock_.fixedDeltaTime);
         scheduler_.ResumePhysicsWaiters();
         clock_.inFixedStep = false;
     }
@@ -376,8 +379,8 @@ void Runtime::Frame(float realDeltaSeconds) {
         std::vector<Handle>(components_), [](Component& c) { c.LateUpdate(); }, true);
     FlushDestroyed();
     scenes_.Process(*this);
-    for (auto& s : systems_)
-        s->EndFrame();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->EndFrame();
 }
 
 void Runtime::RunFrames(int count, float fps) {

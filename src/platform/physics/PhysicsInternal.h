@@ -1,0 +1,278 @@
+// Internal to src/platform/physics: the Box2D side of the physics components. Only the
+// .cpp files of this folder include it; game code never sees Box2D.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Layers.h"
+
+namespace qb {
+
+class Runtime;
+class GameObject;
+class Transform;
+class Component;
+class Collider2D;
+class Rigidbody2D;
+class TargetJoint2D;
+class PhysicsWorld;
+class PhysicsWorldImpl;
+
+static_assert(sizeof(uintptr_t) >= sizeof(uint64_t), "Box2D user data must hold a packed handle");
+
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+/// 2D affine map p -> (a x + c y + tx, b x + d y + ty): collider local space to body space.
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    float Det() const { return a * d - b * c; }
+    /// Radii scale with the longer axis, as circles cannot stretch.
+    float RadiusScale() const {
+        return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d));
+    }
+    void Store(float out[6]) const {
+        out[0] = a, out[1] = b, out[2] = c, out[3] = d, out[4] = tx, out[5] = ty;
+    }
+    bool Near(const float other[6]) const;
+};
+
+/// The Box2D body behind a Rigidbody2D, or the implicit static body of an object whose
+/// colliders have no rigid body. Owned by PhysicsWorldImpl.
+struct BodyRecord {
+    PhysicsWorldImpl* world = nullptr;
+    b2Body* body = nullptr;
+    Handle object;     // the scene object whose pose the body has
+    Handle rigidbody;  // empty for an implicit static body
+    std::vector<Handle> colliders;
+    size_t index = 0;            // position in PhysicsWorldImpl::records_
+    int depth = 0;               // number of ancestors, so parents write their pose before children
+    uint64_t syncedVersion = 0;  // transform version the body pose matches
+    b2Vec2 writtenPos{0, 0};
+    float writtenAngle = 0.0f;
+    b2Vec2 frozenPos{0, 0};
+    bool massDirty = false;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    b2Vec2 movePosition{0, 0};
+    float moveAngle = 0.0f;
+    b2Vec2 savedVelocity{0, 0};
+    float savedAngularVelocity = 0.0f;
+    bool restoreVelocity = false;
+    bool restoreAngularVelocity = false;
+
+    bool isImplicitStatic() const { return rigidbody.IsNull(); }
+};
+
+/// One Box2D shape as a collider describes it, already in body space.
+struct ShapeDesc {
+    enum Kind : uint8_t { Circle, Polygon, Edge };
+    Kind kind = Circle;
+    uint8_t count = 0;  // polygon vertices
+    float radius = 0.0f;
+    b2Vec2 v[b2_maxPolygonVertices];  // circle: v[0] centre; edge: v[0]..v[3] = v0 v1 v2 v3
+    uint64_t key = 0;                 // content hash, to keep fixtures whose shape is unchanged
+
+    void ComputeKey();
+    bool SameShape(const b2Shape& shape) const;
+};
+
+/// What a collider's BuildShapes writes to: local-space shapes that it maps into the
+/// body's space, validated so that Box2D never asserts.
+class ShapeBuilder {
+  public:
+    ShapeBuilder(const Affine2& xf, std::vector<ShapeDesc>& out) : xf_(xf), out_(out) {}
+
+    const Affine2& transform() const { return xf_; }
+    void Circle(Vec2 center, float radius);
+    /// A convex polygon (counter-clockwise in local space); dropped if Box2D would reject it.
+    void ConvexPolygon(const Vec2* points, int count, float radius);
+    /// A convex polygon already in body space (a piece of a decomposed ring).
+    void BodyPolygon(const Vec2* points, int count, float radius);
+    /// Connected two-sided segments with a radius.
+    void Edges(const std::vector<Vec2>& points, float radius);
+
+  private:
+    void AddPolygon(const b2Vec2* v, int count, float radius);
+    Affine2 xf_;
+    std::vector<ShapeDesc>& out_;
+};
+
+/// True when b2PolygonShape::Set accepts these points and keeps them as given: 3..8
+/// finite points, convex, counter-clockwise, no two closer than the weld distance.
+bool IsValidConvexForBox2D(const b2Vec2* v, int count);
+
+/// A touching pair of colliders: packed collider handles (a < b) and whether a trigger
+/// takes part (a trigger pair reports OnTrigger*, a solid pair OnCollision*).
+struct PairKey {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    uint32_t trigger = 0;
+    constexpr auto operator<=>(const PairKey&) const = default;
+};
+
+class PhysicsWorldImpl {
+  public:
+    PhysicsWorldImpl(PhysicsWorld& owner, Runtime& runtime);
+    ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+    PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+    PhysicsWorld& owner;
+    Runtime& runtime;
+    b2World world;
+    b2Body* anchor = nullptr;  // empty static body the target joints hang on
+    uint32_t layerMasks[Layers::kCount];
+
+    // --- bodies -----------------------------------------------------------------------
+    BodyRecord& EnsureBody(Rigidbody2D& rb);
+    /// Hands the colliders on and destroys the Box2D body.
+    void DestroyBody(Rigidbody2D& rb);
+    /// The body takes part in the simulation while simulated and its component is hooked
+    /// (enabled on an active object).
+    void SetBodyEnabled(Rigidbody2D& rb, bool hooked);
+    void SetBodyType(Rigidbody2D& rb);
+    void ApplyMass(BodyRecord& rec);
+    void MarkMassDirty(BodyRecord& rec);
+    /// Last-resort clean-up from a destructor: drops the body without handing colliders on.
+    void ForgetBody(Rigidbody2D& rb);
+    /// Mass, centre and inertia the colliders give (densities and areas), even for
+    /// kinematic and static bodies.
+    b2MassData ComputedMass(const BodyRecord& rec) const;
+    Rigidbody2D* RigidbodyOf(const BodyRecord& rec) const;
+    GameObject* ObjectOf(const BodyRecord& rec) const;
+
+    // --- colliders --------------------------------------------------------------------
+    void AttachCollider(Collider2D& c);
+    /// With deliverExits the pairs it was in end now (exit call-backs); without, they are
+    /// kept, as when a collider only moves to another body.
+    void DetachCollider(Collider2D& c, bool deliverExits);
+    void MarkDirty(Collider2D& c);
+    /// Builds every pending collider and reapplies pending mass data.
+    void Flush() {
+        if (pendingWork_) FlushSlow();
+    }
+    void UpdateFixtureFlags(Collider2D& c);  // sensor, material, filter
+    void UpdateDensity(Collider2D& c);
+    void WakeOverlapping(const b2AABB& box);
+    void WakeAround(BodyRecord& rec);
+    /// After a change of the layer collision matrix.
+    void RefilterAll();
+    /// Moves colliders of the subtree to the body they now belong to.
+    void ReattachSubtree(GameObject& root);
+    Collider2D* ColliderOf(const b2Fixture* f) const;
+
+    // --- joints -----------------------------------------------------------------------
+    void CreateJoint(TargetJoint2D& joint);
+    void DestroyJoint(TargetJoint2D& joint);
+    void UpdateJointSpring(TargetJoint2D& joint);
+
+    // --- stepping ---------------------------------------------------------------------
+    void Step(float dt);
+
+    // --- contacts ---------------------------------------------------------------------
+    bool HasPair(const PairKey& key) const;
+    bool IsTouching(uint64_t a, uint64_t b) const;
+    bool IsTouchingLayers(uint64_t collider, LayerMask layers) const;
+    size_t pairCount() const { return pairs_.size(); }
+
+    int bodyCount() const { return static_cast<int>(records_.size()); }
+    void OnObjectDestroyed(GameObject& object);
+
+    /// Called by the Box2D listeners.
+    void RecordBegin(b2Contact* contact);
+    void ForgetJoint(b2Joint* joint);
+
+  private:
+    enum class EventKind : uint8_t { Exit, Enter, Stay };
+    struct CurrentContact {
+        PairKey key;
+        b2Contact* contact;
+        bool swapped;  // fixture A of the contact is collider b of the key
+    };
+    struct Event {
+        EventKind kind = EventKind::Exit;
+        PairKey key;
+        uint32_t pointStart = 0;
+        uint32_t pointCount = 0;
+        Vec2 relativeVelocity{};  // velocity of b minus velocity of a
+    };
+    static Event MakeEvent(EventKind kind, const PairKey& key) {
+        Event ev;
+        ev.kind = kind;
+        ev.key = key;
+        return ev;
+    }
+    struct BeginRecord {
+        uint64_t a, b;
+        Vec2 relativeVelocity;  // of b minus a, before the solver
+    };
+
+    BodyRecord& CreateRecord(GameObject& object, Handle rigidbody, b2BodyType type);
+    void DestroyRecord(BodyRecord& rec);
+    BodyRecord* RecordFor(Collider2D& c);
+    void RemoveColliderFromRecord(BodyRecord& rec, Handle collider);
+    void DestroyFixtures(Collider2D& c);
+    /// Destroys the body's fixtures whose user data was set to kDoomed.
+    void DestroyMarked(b2Body* body, size_t count);
+    void Rebuild(Collider2D& c);
+    Affine2 RelativeAffine(const Collider2D& c, const BodyRecord& rec) const;
+    void FillFilter(const Collider2D& c, b2Filter& filter) const;
+    void FlushSlow();
+    void SyncBeforeStep(float dt);
+    void SyncAfterStep();
+    void SortWriteOrder();
+    void CollectContacts();
+    void FillPoints(const CurrentContact* first, const CurrentContact* last, Event& ev);
+    void DeliverEvents();
+    void DeliverSide(const Event& ev, bool sideA);
+    void DeliverExitNow(const PairKey& key);
+    void Deliver(EventKind kind, const PairKey& key, uint64_t own, uint64_t other,
+                 const ContactPoint2D* points, uint32_t count, Vec2 relativeVelocity);
+
+    std::vector<std::unique_ptr<BodyRecord>> records_;
+    std::unordered_map<Handle, BodyRecord*> staticRecords_;  // by object
+    std::vector<BodyRecord*> writeOrder_;                    // non-static, parents first
+    bool writeOrderDirty_ = true;
+    std::vector<Handle> dirtyColliders_;
+    std::vector<Handle> joints_;
+    bool pendingWork_ = false;
+    bool stepping_ = false;
+
+    // Contact tracking: pairs_ is the touching set after the last step (sorted).
+    std::vector<PairKey> pairs_;
+    std::vector<CurrentContact> current_;
+    std::vector<PairKey> nextPairs_;
+    std::vector<Event> events_;
+    std::vector<ContactPoint2D> pointsA_;  // per event, as collider a sees them
+    std::vector<ContactPoint2D> pointsB_;
+    std::vector<BeginRecord> begins_;
+    std::vector<Handle> targets_;  // components being called, used as a stack
+
+    // Scratch buffers of the collider rebuild.
+    std::vector<ShapeDesc> shapes_;
+    std::vector<std::pair<uint64_t, uint32_t>> oldKeys_, newKeys_;
+    std::vector<uint8_t> keepOld_, keepNew_;
+    std::vector<std::pair<b2Fixture*, float>> densities_;
+    std::vector<b2Fixture*> keptFixtures_;
+    std::vector<uint64_t> keptKeys_;
+
+    class Listener;
+    std::unique_ptr<Listener> listener_;
+};
+
+}  // namespace qb
