@@ -65,6 +65,8 @@ struct BodyRecord {
     b2Vec2 writtenPos{0, 0};
     float writtenAngle = 0.0f;
     b2Vec2 frozenPos{0, 0};
+    b2Joint* freezeJoint = nullptr;  // pins frozen position axes to the anchor body
+    uint32_t freezeAxes = 0;         // 1 = x, 2 = y, as the joint was made for
     bool massDirty = false;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
@@ -148,6 +150,8 @@ class PhysicsWorldImpl {
     void SetBodyType(Rigidbody2D& rb);
     void ApplyMass(BodyRecord& rec);
     void MarkMassDirty(BodyRecord& rec);
+    /// Makes the joint that holds frozen position axes match the constraints and pose.
+    void UpdateFreeze(BodyRecord& rec, bool posed);
     /// Last-resort clean-up from a destructor: drops the body without handing colliders on.
     void ForgetBody(Rigidbody2D& rb);
     /// Mass, centre and inertia the colliders give (densities and areas), even for

@@ -230,6 +230,7 @@ BodyRecord& PhysicsWorldImpl::EnsureBody(Rigidbody2D& rb) {
     body->SetAngularVelocity(rb.angularVelocity_ * kDeg2Rad);
     body->SetAwake(rb.sleepMode_ != RigidbodySleepMode2D::StartAsleep);
     body->SetEnabled(rb.simulated_ && rb.enabled() && rb.gameObject().activeInHierarchy());
+    UpdateFreeze(rec, false);
     MarkMassDirty(rec);
     return rec;
 }
@@ -256,6 +257,7 @@ void PhysicsWorldImpl::SetBodyType(Rigidbody2D& rb) {
     BodyRecord& rec = *rb.record_;
     rec.body->SetType(ToB2Type(rb.type_));
     if (rb.type_ != RigidbodyType2D::Static) rec.body->SetAwake(true);
+    UpdateFreeze(rec, false);
     MarkMassDirty(rec);
     Flush();
 }
@@ -299,6 +301,36 @@ void PhysicsWorldImpl::ApplyMass(BodyRecord& rec) {
     md.center = c;
     md.I = (computedMass > 0.0f ? centralI * (m / computedMass) : 0.0f) + m * b2Dot(c, c);
     body->SetMassData(&md);
+}
+
+void PhysicsWorldImpl::UpdateFreeze(BodyRecord& rec, bool posed) {
+    // A body pinned to the static anchor acts as if it had infinite mass along its frozen
+    // axes (zeroing velocities alone lets the solver push it, and what hits it sinks in).
+    Rigidbody2D* rb = RigidbodyOf(rec);
+    uint32_t axes = 0;
+    if (rb && rec.body->GetType() == b2_dynamicBody) {
+        axes = static_cast<uint32_t>(rb->constraints_) & 3u;
+    }
+    if (axes == rec.freezeAxes && !(axes && posed)) return;
+    if (rec.freezeJoint) {
+        world.DestroyJoint(rec.freezeJoint);
+        rec.freezeJoint = nullptr;
+    }
+    rec.freezeAxes = axes;
+    rec.frozenPos = rec.body->GetPosition();
+    if (axes == 0) return;
+    const b2Vec2 at = rec.body->GetPosition();
+    if (axes == 3) {
+        b2RevoluteJointDef def;
+        def.Initialize(anchor, rec.body, at);
+        rec.freezeJoint = world.CreateJoint(&def);
+    } else {
+        b2WheelJointDef def;  // a point on a line, rotation free, no spring
+        def.Initialize(anchor, rec.body, at, axes == 1 ? b2Vec2(0, 1) : b2Vec2(1, 0));
+        def.stiffness = 0.0f;
+        def.damping = 0.0f;
+        rec.freezeJoint = world.CreateJoint(&def);
+    }
 }
 
 void PhysicsWorldImpl::DestroyBody(Rigidbody2D& rb) {
@@ -782,6 +814,7 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
                 body->SetTransform(ToB2(p), angle);
                 rec.writtenPos = ToB2(p);
                 rec.writtenAngle = angle;
+                if (rec.freezeAxes) UpdateFreeze(rec, true);
                 if (body->GetType() == b2_staticBody) {
                     WakeAround(rec);
                 } else {
@@ -804,8 +837,9 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
         const b2BodyType type = body->GetType();
         if (rec.hasMovePosition) {
             rec.hasMovePosition = false;
-            if (type == b2_staticBody) {
+            if (type == b2_staticBody || rec.freezeAxes == 3) {
                 body->SetTransform(rec.movePosition, body->GetAngle());
+                if (rec.freezeAxes) UpdateFreeze(rec, true);
             } else if (dt > 0.0f) {
                 rec.savedVelocity = body->GetLinearVelocity();
                 rec.restoreVelocity = true;
@@ -824,14 +858,12 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
                 body->SetAwake(true);
             }
         }
-        const bool fx = HasFlag(rb->constraints_, RigidbodyConstraints2D::FreezePositionX);
-        const bool fy = HasFlag(rb->constraints_, RigidbodyConstraints2D::FreezePositionY);
-        if (type == b2_dynamicBody && (fx || fy)) {
+        if (rb->freezeRotation() && body->GetAngularVelocity() != 0.0f) body->SetAngularVelocity(0);
+        if (rec.freezeAxes) {
             b2Vec2 v = body->GetLinearVelocity();
-            if (fx) v.x = 0.0f;
-            if (fy) v.y = 0.0f;
+            if (rec.freezeAxes & 1u) v.x = 0.0f;
+            if (rec.freezeAxes & 2u) v.y = 0.0f;
             body->SetLinearVelocity(v);
-            rec.frozenPos = body->GetPosition();
         }
     }
 }
@@ -860,19 +892,14 @@ void PhysicsWorldImpl::SyncAfterStep() {
             rec->restoreAngularVelocity = false;
             body->SetAngularVelocity(rec->savedAngularVelocity);
         }
-        if (body->GetType() == b2_dynamicBody && body->IsEnabled()) {
-            if (Rigidbody2D* rb = RigidbodyOf(*rec)) {
-                const bool fx = HasFlag(rb->constraints_, RigidbodyConstraints2D::FreezePositionX);
-                const bool fy = HasFlag(rb->constraints_, RigidbodyConstraints2D::FreezePositionY);
-                if (fx || fy) {
-                    b2Vec2 p = body->GetPosition();
-                    b2Vec2 v = body->GetLinearVelocity();
-                    if (fx) p.x = rec->frozenPos.x, v.x = 0.0f;
-                    if (fy) p.y = rec->frozenPos.y, v.y = 0.0f;
-                    if (p != body->GetPosition()) body->SetTransform(p, body->GetAngle());
-                    body->SetLinearVelocity(v);
-                }
-            }
+        if (rec->freezeAxes && body->IsEnabled()) {
+            // The pin is solved iteratively; take out what drift is left.
+            b2Vec2 p = body->GetPosition();
+            b2Vec2 v = body->GetLinearVelocity();
+            if (rec->freezeAxes & 1u) p.x = rec->frozenPos.x, v.x = 0.0f;
+            if (rec->freezeAxes & 2u) p.y = rec->frozenPos.y, v.y = 0.0f;
+            if (p != body->GetPosition()) body->SetTransform(p, body->GetAngle());
+            body->SetLinearVelocity(v);
         }
         GameObject* go = ObjectOf(*rec);
         if (!go) continue;

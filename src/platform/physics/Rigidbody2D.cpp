@@ -154,6 +154,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (!std::isfinite(degreesPerSecond)) return;
+    if (freezeRotation()) degreesPerSecond = 0.0f;  // Box2D would spin a fixed rotation
     angularVelocity_ = degreesPerSecond;
     if (!record_) return;
     record_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
@@ -173,6 +174,7 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
     if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0.0f;
     if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0.0f;
     body->SetLinearVelocity(v);
+    record_->world->UpdateFreeze(*record_, false);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool on) {

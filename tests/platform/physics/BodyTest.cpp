@@ -96,7 +96,9 @@ TEST_P(MotionTest, OneSecond) {
     // Free fall from rest for t = 1 s: y = -g t^2 / 2 (semi-implicit Euler adds one step).
     const float expected = -0.5f * 9.81f * (1.0f + 0.02f) * mc.fallFactor;
     EXPECT_NEAR(p.y, expected, 0.05f + 0.02f * std::fabs(expected));
-    if (!mc.movesX) EXPECT_EQ(rb->velocity().x, 0.0f);
+    if (!mc.movesX) {
+        EXPECT_EQ(rb->velocity().x, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -252,8 +252,10 @@ class Smasher : public Component {
         spawn->transform().SetPosition(transform().position().xy() + Vec2{0, 3});
         spawn->AddComponent<Rigidbody2D>();
         spawn->AddComponent<CircleCollider2D>();
-        GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-        GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+        // Type changes rebuild contacts inside Box2D: fine out here.
+        auto* rb = gameObject().GetComponent<Rigidbody2D>();
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        rb->SetBodyType(RigidbodyType2D::Dynamic);
     }
     void OnTriggerEnter2D(Collider2D& other) override {
         other.SetEnabled(false);

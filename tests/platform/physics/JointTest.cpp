@@ -1,6 +1,6 @@
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/TargetJoint2D.h"
 #include "platform/physics/PhysicsTestScene.h"
+#include "platform/physics/TargetJoint2D.h"
 
 using namespace qb;
 
