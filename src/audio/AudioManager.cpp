@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "progress/PrefManager.h"
 
 AudioManager* AudioManager::Instance = nullptr;
 
@@ -106,10 +107,12 @@ void AudioManager::ChangeImgSound() {}
 void AudioManager::ChangeImgMusic() {}
 void AudioManager::ChangeImgVibration() {}
 
+// The switches live in the progress store and are read on every request; without a store
+// (a bare test scene) both count as on, their default.
 bool AudioManager::SoundOn() {
-    return true;
+    return !PrefManager::pref || PrefManager::pref->Sound();
 }
 
 bool AudioManager::MusicOn() {
-    return true;
+    return !PrefManager::pref || PrefManager::pref->Music();
 }

@@ -1,19 +1,35 @@
 #include "content/GameSetup.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "audio/AudioComponents.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioOutput.h"
 #include "content/EngineComponents.h"
+#include "menus/MenusComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/RecordingAudioDevice.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Json.h"
+#include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdk/DesktopJavaBridge.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/MemoryStore.h"
+#include "platform/storage/SqliteStore.h"
+#include "progress/PrefManager.h"
+#include "progress/PrefServices.h"
+#include "progress/ProgressComponents.h"
 
 namespace content {
 
 namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(QB_SOURCE_DIR) / "assets";
 
 // Headless runs record their sounds so the same input gives the same report; a window
 // plays them, or records them too when the machine has no usable sound device.
@@ -42,25 +58,149 @@ bool InstallAudio(qb::Runtime& rt, qb::Report& report, std::string& error) {
     return true;
 }
 
-}  // namespace
+// The player's store: SQLite in the data folder. A headless run without --data-dir keeps
+// its progress in memory, so it neither reads nor changes the player's own data and
+// reproduces run after run.
+std::unique_ptr<qb::KeyValueStore> OpenStore(qb::Runtime& rt, const qb::LaunchOptions& options) {
+    std::unique_ptr<qb::KeyValueStore> store;
+    if (rt.headless && options.dataDir.empty()) {
+        store = std::make_unique<qb::MemoryStore>();
+    } else {
+        const std::filesystem::path folder = options.dataDir.empty()
+                                                 ? qb::DefaultDataFolder()
+                                                 : std::filesystem::path(options.dataDir);
+        qb::SqliteStore::Opened opened = qb::SqliteStore::Open(folder);
+        if (!opened.error.empty()) rt.log().Error(opened.error);
+        if (opened.store) {
+            opened.store->SetErrorHandler([&rt](const std::string& text) { rt.log().Error(text); });
+            store = std::move(opened.store);
+        } else {
+            rt.log().Error("progress is kept in memory only for this run");
+            store = std::make_unique<qb::MemoryStore>();
+        }
+    }
+    if (options.resetProgress) {
+        store->DeleteAll();
+        rt.log().Info("progress reset");
+    }
+    return store;
+}
 
-bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& /*options*/, qb::Report& report,
-                 qb::AppHooks& /*hooks*/, std::string& error) {
-    RegisterEngineComponents();
-    RegisterAudioComponents();
-    if (!InstallAudio(rt, report, error)) return false;
-    rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
-        // The run's managers live on one object that survives scene loads.
-        qb::GameObject* managers = r.CreateObject("Managers");
-        r.DontDestroyOnLoad(managers);
-        managers->AddComponent<AudioManager>();
-        r.CreateObject("Ground");
+// Level layouts until the level files arrive: twenty empty layouts, two maps.
+std::vector<qb::Template> PlaceholderLayouts() {
+    std::vector<qb::Template> layouts;
+    for (int level = 1; level <= 20; ++level) {
+        layouts.emplace_back("Layout" + std::to_string(level), [](const std::string& name) {
+            return qb::Runtime::Current()->CreateObject(name);
+        });
+    }
+    return layouts;
+}
+
+bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
+                     std::string& error) {
+    auto bridge = std::make_unique<qb::DesktopJavaBridge>(rt.dispatcher());
+    bridge->SetClock([&rt] { return rt.clock().time; });
+    const qb::DesktopJavaBridge* toasts = bridge.get();
+    auto services = std::make_unique<PrefServices>(OpenStore(rt, options), std::move(bridge));
+
+    const std::filesystem::path settingsFile = kAssets / "settings" / "settings.json";
+    try {
+        const qb::Json settings = qb::LoadJsonFile(settingsFile);
+        const qb::JsonContext ctx(settingsFile.string());
+        qb::AsObject(settings, ctx);
+        qb::CheckFields(settings, ctx, {"emailCSKH", "linkIOSStore"});
+        services->emailCSKH = qb::ReadString(settings, "emailCSKH", ctx);
+        services->linkIOSStore = qb::ReadString(settings, "linkIOSStore", ctx);
+    } catch (const qb::JsonError& e) {
+        error = e.what();
+        return false;
+    }
+    services->layouts = PlaceholderLayouts();
+    services->launchLevel = options.level;
+    // The first-run date goes into the store; a fixed one keeps headless reports identical.
+    if (rt.headless) services->today = [] { return LocalDate{2024, 1, 1}; };
+    rt.AddSystem(std::move(services));
+
+    report.AddSection("store", [](qb::Runtime& r) {
+        qb::Report::Json out = qb::Report::Json::object();
+        if (PrefServices* s = PrefServices::Of(r)) {
+            for (const qb::KeyValueStore::Entry& e : s->store().All()) {
+                if (e.kind == qb::KeyValueStore::Kind::Int) {
+                    out[e.key] = e.intValue;
+                } else {
+                    out[e.key] = e.stringValue;
+                }
+            }
+        }
+        return out;
+    });
+    report.AddSection("toasts", [toasts](qb::Runtime&) {
+        qb::Report::Json out = qb::Report::Json::array();
+        for (const auto& t : toasts->toasts())
+            out.push_back(
+                {{"text", t.text}, {"duration", t.duration}, {"time", qb::ReportNumber(t.time)}});
+        return out;
     });
     return true;
 }
 
+// A scene described in assets/scenes/<name>.json ({"objects": [...]}). The file is read
+// when the game is installed; a fault found while building it ends the run, since a
+// half-built scene must not run.
+bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
+                       std::shared_ptr<const qb::TemplateLibrary> templates, std::string& error) {
+    const std::filesystem::path file = kAssets / "scenes" / (name + ".json");
+    auto doc = std::make_shared<qb::Json>();
+    try {
+        *doc = qb::LoadJsonFile(file);
+        const qb::JsonContext ctx(file.string());
+        qb::AsObject(*doc, ctx);
+        qb::CheckFields(*doc, ctx, {"objects"});
+        qb::ReadArray(*doc, "objects", ctx);
+    } catch (const qb::JsonError& e) {
+        error = e.what();
+        return false;
+    }
+    rt.scenes().Register(name, [doc, templates, file](qb::Runtime&) {
+        try {
+            const qb::JsonContext ctx(file.string());
+            qb::ObjectLoader(qb::ComponentRegistry::Global(), templates.get())
+                .BuildAll(doc->at("objects"), ctx.At("objects"));
+        } catch (const qb::JsonError& e) {
+            std::fprintf(stderr, "quellbrook: %s\n", e.what());
+            std::exit(1);
+        }
+    });
+    return true;
+}
+
+}  // namespace
+
+bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
+                 qb::AppHooks& /*hooks*/, std::string& error) {
+    RegisterEngineComponents();
+    RegisterAudioComponents();
+    RegisterProgressComponents();
+    RegisterMenusComponents();
+    if (!InstallAudio(rt, report, error)) return false;
+    if (!InstallProgress(rt, options, report, error)) return false;
+
+    auto templates = std::make_shared<qb::TemplateLibrary>();
+    if (!RegisterSceneFile(rt, "LoadingScene", templates, error)) return false;
+    if (!rt.scenes().Has("GamePlay")) {
+        // Stands in for the level scene until it is built: it only closes the overlay.
+        rt.scenes().Register("GamePlay", [](qb::Runtime& r) {
+            r.CreateObject("GamePlay");
+            if (PrefManager::pref) PrefManager::pref->CloseLoading();
+        });
+    }
+    rt.scenes().Register("Sandbox", [](qb::Runtime& r) { r.CreateObject("Ground"); });
+    return true;
+}
+
 std::string LaunchScene(const qb::LaunchOptions& options) {
-    return options.scene.empty() ? "Sandbox" : options.scene;
+    return options.scene.empty() ? "LoadingScene" : options.scene;
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/Runtime.h"
+#include "progress/PrefFixture.h"
 
 namespace {
 
@@ -134,6 +135,36 @@ TEST_F(AudioManagerTest, StartsLoopingMusicOnCreationAndASecondServiceRemovesIts
 
     rt.DestroyImmediate(&first->gameObject());
     EXPECT_EQ(AudioManager::Instance, nullptr);
+}
+
+// The switches come from the progress store on every request.
+TEST(AudioManagerSwitches, SoundAndMusicAreGatedIndependently) {
+    const struct { bool sound, music; } cases[] = {{false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases) {
+        PrefFixture f;
+        auto device = std::make_unique<qb::RecordingAudioDevice>();
+        qb::RecordingAudioDevice* recorder = device.get();
+        f.rt.AddSystem(std::make_unique<AudioOutput>(std::move(device), GameClips()));
+        f.memory->SetInt("Sound", c.sound ? 0 : 1);
+        f.memory->SetInt("Music", c.music ? 0 : 1);  // as left by an earlier run
+        PrefManager* store = f.Create();
+        AudioManager* audio = store->gameObject().AddComponent<AudioManager>();
+        audio->PlaySound("Done", 1, 1.0f);
+        audio->PlayMusic("Music");
+
+        int effects = 0, music = 0;
+        for (const auto& r : recorder->Records()) {
+            effects += r.action == Action::PlayEffect;
+            music += r.action == Action::PlayMusic;
+        }
+        EXPECT_EQ(effects, c.sound ? 1 : 0) << c.sound << c.music;
+        EXPECT_EQ(music, c.music ? 2 : 0) << "creation and the request; " << c.sound << c.music;
+
+        store->SetSound(!c.sound);  // read again on the next request
+        const size_t before = recorder->Records().size();
+        audio->PlaySound("Done", 1, 1.0f);
+        EXPECT_EQ(recorder->Records().size(), before + (c.sound ? 0 : 1));
+    }
 }
 
 }  // namespace

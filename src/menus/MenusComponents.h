@@ -1,0 +1,4 @@
+// Registers the menu components with their designer fields.
+#pragma once
+
+void RegisterMenusComponents();

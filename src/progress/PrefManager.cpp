@@ -1,0 +1,429 @@
+#include "progress/PrefManager.h"
+
+#include "audio/AudioManager.h"
+#include "menus/UISkin.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/MemoryStore.h"
+#include "progress/PrefServices.h"
+
+PrefManager* PrefManager::pref = nullptr;
+
+namespace {
+
+constexpr const char* kGold = "Gold";
+constexpr const char* kSelectedLevel = "SelectedLevel";
+constexpr const char* kSound = "Sound";
+constexpr const char* kMusic = "Music";
+constexpr const char* kFirstRate = "FirstRate";
+constexpr const char* kFirstOpenTime = "First_Open_Time";
+// Beside each structured value: a copy of the last text known to be good, and the last
+// damaged text found, kept for inspection rather than thrown away.
+constexpr const char* kLastGoodSuffix = "_LastGood";
+constexpr const char* kDamagedSuffix = "_Damaged";
+
+}  // namespace
+
+PrefManager::PrefManager() = default;
+PrefManager::~PrefManager() = default;
+
+// --- start-up -----------------------------------------------------------------------------
+
+void PrefManager::Awake() {
+    if (pref && pref != this) {
+        runtime().Destroy(&gameObject());
+        return;
+    }
+    pref = this;
+    PrefServices* services = PrefServices::Of(runtime());
+    if (services) {
+        if (Maps.empty()) Maps = services->layouts;
+        if (emailCSKH.empty()) emailCSKH = services->emailCSKH;
+        if (linkIOSStore.empty()) linkIOSStore = services->linkIOSStore;
+    }
+    LoadData();
+    if (services && services->launchLevel > 0) {
+        // The command line asked for a level: play it straight away.
+        const int level = services->launchLevel;
+        services->launchLevel = 0;
+        SetSelectedLevel(level);
+        StartSequence(LoadSlider(1, false, false));
+        return;
+    }
+    // A run launched straight into another scene (--scene) stays there.
+    const std::string& scene = gameObject().sceneName();
+    if (!scene.empty() && scene != "LoadingScene") return;
+    StartSequence(LoadSlider(0, true, false));
+}
+
+void PrefManager::Start() {
+    if (pref != this) return;
+    rateTime = 3;
+    runtime().clock().targetFrameRate = 60;
+}
+
+void PrefManager::OnDestroy() {
+    if (pref == this) pref = nullptr;
+}
+
+qb::KeyValueStore& PrefManager::Store() const {
+    if (PrefServices* services = PrefServices::Of(runtime())) return services->store();
+    if (!fallbackStore_) {
+        runtime().log().Error("PrefManager: no key/value store installed; progress is not kept");
+        fallbackStore_ = std::make_unique<qb::MemoryStore>();
+    }
+    return *fallbackStore_;
+}
+
+// --- load -----------------------------------------------------------------------------------
+
+void PrefManager::LoadData() {
+    qb::KeyValueStore& store = Store();
+    if (!store.HasKey(PlayerData)) {
+        store.SetString(PlayerData, VersionApp);
+        PrefServices* services = PrefServices::Of(runtime());
+        const LocalDate today = services ? services->today() : PrefServices::LocalToday();
+        store.SetString(kFirstOpenTime, std::to_string(today.year) + "," +
+                                            std::to_string(today.month) + "," +
+                                            std::to_string(today.day));
+        ClearData();
+    }
+
+    if (std::optional<MapStarTable> table = ReadStarTable()) {
+        MapStars = std::move(*table);
+    } else {
+        MapStars.Clear();
+        if (hackFullMap) {
+            for (int map = 1; map <= NumberOfMaps(); ++map)
+                MapStars.Add(map, std::vector<int>(kLevelsPerMap, 3));
+            AddGold(99999);
+            const std::string defaultId = std::to_string(skinDefaultData);
+            for (SkinData& skin : skins) {
+                skin.status = skin.id != defaultId ? ESkinStatus::Unlock : ESkinStatus::Used;
+                skinData.push_back(std::make_shared<SkinData>(skin));
+            }
+            AddGold(0);
+        } else {
+            UnlockNewMap(0);
+            AddGold(0);
+        }
+    }
+
+    if (auto records = ReadSkinRecords()) {
+        skinData = std::move(*records);
+    } else {
+        skinData.clear();
+        const std::string defaultId = std::to_string(skinDefaultData);
+        for (SkinData& skin : skins) {
+            if (skin.id == defaultId) skin.status = ESkinStatus::Used;
+            skinData.push_back(std::make_shared<SkinData>(skin));
+        }
+    }
+
+    rateApp = store.HasKey(kFirstRate);
+    SaveMapStar();
+    SaveSkinData();
+    CheckIfCanBuyAnything();
+}
+
+// A stored text that does not parse must not cost the player their progress: the damaged
+// text is kept aside and the last good copy takes its place. Only without a good copy does
+// the value count as absent (the first-run state).
+std::optional<MapStarTable> PrefManager::ReadStarTable() {
+    qb::KeyValueStore& store = Store();
+    const std::string key = kLevelStarKey;
+    const std::string text = store.GetString(key, "");
+    if (text.empty()) return std::nullopt;
+    std::string error;
+    if (auto table = MapStarTable::FromStoredJson(text, error)) return table;
+    store.SetString(key + kDamagedSuffix, text);
+    std::string copyError;
+    const std::string copy = store.GetString(key + kLastGoodSuffix, "");
+    if (!copy.empty()) {
+        if (auto table = MapStarTable::FromStoredJson(copy, copyError)) {
+            runtime().log().Error(error + "; kept it as " + key + kDamagedSuffix +
+                                  " and restored the last good copy");
+            return table;
+        }
+    }
+    runtime().log().Error(
+        error + "; kept it as " + key + kDamagedSuffix +
+        (copy.empty() ? "; no good copy" : "; the good copy is damaged too: " + copyError) +
+        ", so the stars start afresh");
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::shared_ptr<SkinData>>> PrefManager::ReadSkinRecords() {
+    qb::KeyValueStore& store = Store();
+    const std::string key = kSkinDataKey;
+    const std::string text = store.GetString(key, "");
+    if (text.empty()) return std::nullopt;
+    std::string error;
+    if (auto records = SkinData::FromStoredJson(text, error)) return records;
+    store.SetString(key + kDamagedSuffix, text);
+    std::string copyError;
+    const std::string copy = store.GetString(key + kLastGoodSuffix, "");
+    if (!copy.empty()) {
+        if (auto records = SkinData::FromStoredJson(copy, copyError)) {
+            runtime().log().Error(error + "; kept it as " + key + kDamagedSuffix +
+                                  " and restored the last good copy");
+            return records;
+        }
+    }
+    runtime().log().Error(
+        error + "; kept it as " + key + kDamagedSuffix +
+        (copy.empty() ? "; no good copy" : "; the good copy is damaged too: " + copyError) +
+        ", so the skins start afresh");
+    return std::nullopt;
+}
+
+void PrefManager::WriteWithCopy(const char* key, const std::string& text) {
+    qb::KeyValueStore& store = Store();
+    store.SetString(key, text);
+    store.SetString(std::string(key) + kLastGoodSuffix, text);
+}
+
+// --- switches, gold, level ------------------------------------------------------------------
+
+bool PrefManager::Sound() {
+    if (!Store().HasKey(kSound)) SetSound(true);
+    return Store().GetInt(kSound, 0) == 0;
+}
+
+void PrefManager::SetSound(bool on) {
+    Store().SetInt(kSound, on ? 0 : 1);
+}
+
+bool PrefManager::Music() {
+    if (!Store().HasKey(kMusic)) SetMusic(true);
+    return Store().GetInt(kMusic, 0) == 0;
+}
+
+void PrefManager::SetMusic(bool on) {
+    Store().SetInt(kMusic, on ? 0 : 1);
+}
+
+int PrefManager::CurrentGold() const {
+    return Store().GetInt(kGold, 0);
+}
+
+void PrefManager::AddGold(int gold) {
+    Store().SetInt(kGold, CurrentGold() + gold);
+}
+
+bool PrefManager::CanBuySkin(int price) const {
+    return CurrentGold() >= price;
+}
+
+int PrefManager::CurrentLevel() const {
+    return Store().GetInt(kSelectedLevel, 1);
+}
+
+void PrefManager::SetSelectedLevel(int level) {
+    runtime().log().Info("selected level: " + std::to_string(level));
+    Store().SetInt(kSelectedLevel, level);
+}
+
+// --- stars and maps ---------------------------------------------------------------------------
+
+std::vector<int> PrefManager::GetLevelData(int map) const {
+    const std::vector<int>* levels = MapStars.Find(map);
+    return levels ? *levels : std::vector<int>{};
+}
+
+namespace {
+
+// set0 opens a level without taking away stars already earned.
+void WriteStar(std::vector<int>& levels, int entry, int star, bool set0) {
+    if (entry >= static_cast<int>(levels.size())) {
+        levels.push_back(star);
+    } else if (!set0) {
+        levels[entry] = star;
+    } else if (levels[entry] <= 0) {
+        levels[entry] = star;
+    }
+}
+
+}  // namespace
+
+void PrefManager::SetStar(int level, int star, bool set0) {
+    if (level < 1) {
+        // Levels count from 1; anything else would index before a map's first level.
+        runtime().log().Error("SetStar: no level " + std::to_string(level));
+        return;
+    }
+    const int layouts = static_cast<int>(Maps.size());
+    const int map = std::min((level + kLevelsPerMap - 1) / kLevelsPerMap, NumberOfMaps());
+    const int r = level % kLevelsPerMap;
+    std::vector<int>* levels = MapStars.Find(map);
+    if (r != 0) {
+        int entry = r - 1;
+        int logged = level;
+        if (level > layouts) {
+            logged = layouts;
+            if (levels) entry = std::max(0, static_cast<int>(levels->size()) - 1);
+        }
+        if (levels) WriteStar(*levels, entry, star, set0);
+        SaveMapStar();
+        runtime().log().Info("Save level " + std::to_string(logged) + " successfully");
+        return;
+    }
+    if (!levels) return;
+    const int entry = (level - 1) % kLevelsPerMap;
+    if (static_cast<int>(levels->size()) < kLevelsPerMap) {
+        levels->push_back(0);
+        SaveMapStar();
+        return;
+    }
+    WriteStar(*levels, entry, star, set0);
+    if (CurrentStar() >= 20 * map) UnlockNewMap(map);
+    SaveMapStar();
+}
+
+void PrefManager::UnlockNewMap(int mapIndex) {
+    if (static_cast<int>(MapStars.Count()) + 1 > NumberOfMaps()) return;
+    if (MapStars.Contains(mapIndex + 1)) return;
+    MapStars.Add(mapIndex + 1, {0});
+    SaveMapStar();
+}
+
+void PrefManager::SaveMapStar() {
+    const std::string text = MapStars.ToStoredJson();
+    WriteWithCopy(kLevelStarKey, text);
+    runtime().log().Info(text);
+}
+
+void PrefManager::ClearData() {
+    MapStars.Clear();
+}
+
+void PrefManager::DelData() {
+    Store().DeleteKey(PlayerData);
+    Store().DeleteKey(kFirstRate);
+    ClearData();
+}
+
+void PrefManager::DeleteStar() {
+    MapStars.Remove(4);
+    MapStars.Remove(3);
+    SaveMapStar();
+}
+
+// --- skins ------------------------------------------------------------------------------------
+
+std::optional<SkinData> PrefManager::CurrentSkin() const {
+    for (const auto& record : skinData) {
+        if (!record || record->status != ESkinStatus::Used) continue;
+        for (const SkinData& skin : skins)
+            if (skin.id == record->id) return skin;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool PrefManager::BuySkin(SkinData& skin) {
+    // An owned skin, worn or not, is never paid for twice.
+    for (const auto& record : skinData) {
+        if (record && record->id == skin.id &&
+            (record->status == ESkinStatus::Unlock || record->status == ESkinStatus::Used)) {
+            return false;
+        }
+    }
+    if (CurrentGold() < skin.price) {
+        ShowToast("You don't have enough coins to buy this skin!");
+        return false;
+    }
+    AddGold(-skin.price);
+    skin.status = ESkinStatus::Unlock;
+    for (const auto& record : skinData) {
+        if (record && record->id == skin.id && record->status == ESkinStatus::Lock) {
+            record->status = ESkinStatus::Unlock;
+            break;
+        }
+    }
+    SaveSkinData();
+    return true;
+}
+
+bool PrefManager::SetUsedSkin(UISkin* entry) {
+    if (!entry || !entry->skinData) return false;
+    for (const auto& record : skinData) {
+        if (record && record->id == entry->skinData->id) {
+            record->status = ESkinStatus::Used;
+            selectedUseSkin = entry;
+            SaveSkinData();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PrefManager::SaveSkinData() {
+    WriteWithCopy(kSkinDataKey, SkinData::ToStoredJson(skinData));
+}
+
+void PrefManager::CheckIfCanBuyAnything() {
+    const int gold = CurrentGold();
+    CanShoping = false;
+    for (const auto& record : skinData) {
+        if (record && record->status == ESkinStatus::Lock && record->price <= gold) {
+            CanShoping = true;
+            return;
+        }
+    }
+}
+
+// --- rating, scenes, pop-ups, toasts ------------------------------------------------------------
+
+void PrefManager::CheckRate() {
+    if (rateApp || rateTime == 0) return;
+    ++levelRate;
+    if (levelRate > 0 && levelRate % 5 == 0) {
+        --rateTime;
+        OpenRateBox();
+    }
+}
+
+void PrefManager::OpenRateBox() {
+    runtime().log().Info("open rate box");
+}
+
+qb::Sequence PrefManager::LoadSlider(int scene, bool opengame, bool openMap) {
+    qb::Runtime& rt = runtime();
+    if (opengame) {
+        if (AudioManager::Instance) AudioManager::Instance->StopSound();
+        auto load = rt.scenes().LoadSceneAsync("LoadingScene");
+        while (!load->isDone)
+            co_await qb::NextFrame();
+        co_return;
+    }
+    BackToLevel = openMap;
+    const std::string name = scene != 0 ? "GamePlay" : "LoadingScene";
+    if (qb::GameObject* overlay = loadingPop.get()) overlay->SetActive(true);
+    co_await qb::Wait(0.015);
+    if (AudioManager::Instance) AudioManager::Instance->StopSound();
+    auto load = rt.scenes().LoadSceneAsync(name);
+    while (!load->isDone)
+        co_await qb::NextFrame();
+}
+
+void PrefManager::OpenGame() {
+    StartSequence(LoadSlider(1, false, false));
+}
+
+void PrefManager::CloseLoading() {
+    if (qb::GameObject* overlay = loadingPop.get()) overlay->SetActive(false);
+}
+
+void PrefManager::OpenShop() {
+    // The shop panel reloads itself once it exists; until then the pop-up is only shown.
+    if (qb::GameObject* shop = shopPop.get()) shop->SetActive(true);
+}
+
+void PrefManager::ShowToast(const std::string& message) {
+    PrefServices* services = PrefServices::Of(runtime());
+    qb::JavaBridge* bridge = services ? services->bridge() : nullptr;
+    if (!bridge || !bridge->HasCurrentActivity()) return;
+    bridge->RunOnUiThread(
+        [bridge, message] { bridge->MakeToastAndShow(message, qb::JavaBridge::kLengthShort); });
+}

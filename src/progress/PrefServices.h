@@ -1,0 +1,51 @@
+// What the progress store stands on for one run: the key/value store, the Java bridge for
+// toasts, the level layouts, the settings file's values and the local date. Installed
+// once per runtime as a system, so the store (and tests) reach them without globals.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Template.h"
+#include "platform/sdk/JavaBridge.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace qb {
+class Runtime;
+}
+
+struct LocalDate {
+    int year = 1970, month = 1, day = 1;
+};
+
+class PrefServices : public qb::EngineSystem {
+  public:
+    PrefServices(std::unique_ptr<qb::KeyValueStore> store, std::unique_ptr<qb::JavaBridge> bridge)
+        : store_(std::move(store)), bridge_(std::move(bridge)) {}
+
+    /// The services of the runtime, or null when none are installed.
+    static PrefServices* Of(const qb::Runtime& rt);
+
+    qb::KeyValueStore& store() { return *store_; }
+    /// Null when the platform has no bridge (toasts are then dropped).
+    qb::JavaBridge* bridge() { return bridge_.get(); }
+
+    /// The level layouts in level order; the store's `Maps` when its scene lists none.
+    std::vector<qb::Template> layouts;
+    /// Settings file values handed to the store when its scene leaves them empty.
+    std::string emailCSKH;
+    std::string linkIOSStore;
+    /// > 0: the command line asked to start this level; the store consumes it at start-up.
+    int launchLevel = 0;
+    /// Today's date on the device; the local clock unless a run fixes it.
+    std::function<LocalDate()> today = LocalToday;
+
+    static LocalDate LocalToday();
+
+  private:
+    std::unique_ptr<qb::KeyValueStore> store_;
+    std::unique_ptr<qb::JavaBridge> bridge_;
+};

@@ -1,0 +1,4 @@
+// Registers the progress store with its designer fields.
+#pragma once
+
+void RegisterProgressComponents();
