@@ -130,4 +130,15 @@ TEST_F(RenderTest, UnusedRastersAreDroppedAfterAWhile) {
     EXPECT_EQ(r_->sprites().textureCount(), 0u);
 }
 
+TEST(SpriteCache, EverySpriteInTheRepositoryRasterises) {
+    qb::SpriteCache cache;
+    const std::vector<std::string> errors = cache.ValidateAll();
+    std::string all;
+    for (const std::string& e : errors) {
+        all += e + "\n";
+    }
+    EXPECT_TRUE(errors.empty()) << all;
+    EXPECT_FALSE(cache.ListAll().empty());
+}
+
 }  // namespace
