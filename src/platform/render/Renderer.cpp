@@ -116,6 +116,7 @@ bool Renderer::Init(std::string* error) {
 }
 
 void Renderer::AttachCaches() {
+    software_ = BackendName() == "software";
     sprites_.AttachRenderer(renderer_);
     texts_.AttachRenderer(renderer_);
     masks_.AttachRenderer(renderer_);
@@ -441,16 +442,20 @@ void Renderer::DrawMasked(const SpriteDraw& d, const Quad& q) {
 
 void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
+    // The software renderer truncates vertex positions to whole pixels; half a pixel added
+    // first makes that rounding, so edges land within half a pixel of where they belong.
+    const float bias = software_ ? 0.5f : 0.0f;
+    xyScratch_.resize(mesh.vertices.size() * 2);
     colourScratch_.resize(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        xyScratch_[2 * i] = mesh.vertices[i].position.x + bias;
+        xyScratch_[2 * i + 1] = mesh.vertices[i].position.y + bias;
         colourScratch_[i] = ToRgba8(mesh.vertices[i].color);
     }
     static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
-    static_assert(offsetof(MeshVertex, position) == 0);
     const auto* base = reinterpret_cast<const std::byte*>(mesh.vertices.data());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base),
-                          sizeof(MeshVertex),
+    SDL_RenderGeometryRaw(renderer_, texture, xyScratch_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(colourScratch_.data()), sizeof(Rgba8),
                           reinterpret_cast<const float*>(base + offsetof(MeshVertex, uv)),
                           sizeof(MeshVertex), static_cast<int>(mesh.vertices.size()),

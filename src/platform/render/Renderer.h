@@ -223,6 +223,7 @@ class Renderer {
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool presented_ = false;
+    bool software_ = false;  // SDL's software renderer, which rounds geometry coarsely
     int outputW_ = 0;
     int outputH_ = 0;
     PixelRect viewport_;
@@ -231,7 +232,8 @@ class Renderer {
     SpriteCache sprites_;
     TextCache texts_;
     MaskCompositor masks_;
-    Mesh mesh_;                         // scratch for lines and shapes
+    Mesh mesh_;  // scratch for lines and shapes
+    std::vector<float> xyScratch_;
     std::vector<Rgba8> colourScratch_;  // per-vertex colours for SDL, laid out as SDL_Color
     std::function<void(Vec2)> onResize_;
     uint64_t frame_ = 0;

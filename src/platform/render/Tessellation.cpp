@@ -73,24 +73,26 @@ Vec2 LeftOf(Vec2 d) {
     return {-d.y, d.x};
 }
 
+// A segment as two halves meeting on its centre line, so each end edge is made of two
+// edges from the centre out, exactly the spokes of the cap or join wedge that meets it:
+// no edge ends in the middle of another, where rasterisers leave hairline cracks.
 void AddSegment(Mesh& m, const LinePoint& a, const LinePoint& b, float feather) {
     const Vec2 d = (b.p - a.p).Normalized();
     const Vec2 n{-d.y, d.x};
-    const int ap = AddVertex(m, a.p + n * a.core, a.colour);
-    const int am = AddVertex(m, a.p - n * a.core, a.colour);
-    const int bp = AddVertex(m, b.p + n * b.core, b.colour);
-    const int bm = AddVertex(m, b.p - n * b.core, b.colour);
-    AddTriangle(m, ap, bp, am);
-    AddTriangle(m, am, bp, bm);
-    if (feather <= 0.0f) return;
-    const int apo = AddVertex(m, a.p + n * (a.core + feather), Transparent(a.colour));
-    const int amo = AddVertex(m, a.p - n * (a.core + feather), Transparent(a.colour));
-    const int bpo = AddVertex(m, b.p + n * (b.core + feather), Transparent(b.colour));
-    const int bmo = AddVertex(m, b.p - n * (b.core + feather), Transparent(b.colour));
-    AddTriangle(m, apo, bpo, ap);
-    AddTriangle(m, ap, bpo, bp);
-    AddTriangle(m, am, bm, amo);
-    AddTriangle(m, amo, bm, bmo);
+    const int ac = AddVertex(m, a.p, a.colour);
+    const int bc = AddVertex(m, b.p, b.colour);
+    for (const float side : {1.0f, -1.0f}) {
+        const Vec2 s = n * side;
+        const int ai = AddVertex(m, a.p + s * a.core, a.colour);
+        const int bi = AddVertex(m, b.p + s * b.core, b.colour);
+        AddTriangle(m, ac, ai, bi);
+        AddTriangle(m, ac, bi, bc);
+        if (feather <= 0.0f) continue;
+        const int ao = AddVertex(m, a.p + s * (a.core + feather), Transparent(a.colour));
+        const int bo = AddVertex(m, b.p + s * (b.core + feather), Transparent(b.colour));
+        AddTriangle(m, ai, ao, bo);
+        AddTriangle(m, ai, bo, bi);
+    }
 }
 
 }  // namespace

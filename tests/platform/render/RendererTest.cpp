@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,6 +67,39 @@ TEST_F(RenderTest, DrawsASpriteAndALineWhereTheyBelongAndBackgroundElsewhere) {
         }
         EXPECT_GE(between, 1) << "edge near y " << y0;
     }
+}
+
+TEST_F(RenderTest, AThickCurvedLineHasNoCracks) {
+    // Rasterisers leave hairline gaps where triangles meet edge to part of an edge; every
+    // pixel well inside the stroke must be ink.
+    std::vector<Vec2> curve;
+    for (int i = 0; i <= 40; ++i) {
+        const float t = static_cast<float>(i) / 40.0f;
+        curve.push_back({-4.0f + 8.0f * t, 2.0f * std::sin(t * 7.0f)});
+    }
+    const qb::FrameImage img = Frame([&](qb::Renderer& r) {
+        r.DrawLineStrip(curve, 0.6f, 0.6f, Color::Black(), Color::Black());
+    });
+    std::vector<Vec2> px;
+    for (const Vec2 p : curve)
+        px.push_back(r_->WorldToScreen(p));
+    int checked = 0;
+    for (int y = 350; y < 610; ++y) {
+        for (int x = 60; x < 480; ++x) {
+            const Vec2 c{x + 0.5f, y + 0.5f};
+            float d = 1e9f;
+            for (size_t i = 0; i + 1 < px.size(); ++i) {
+                const Vec2 ab = px[i + 1] - px[i];
+                const float t = std::clamp(Vec2::Dot(c - px[i], ab) / ab.SqrLength(), 0.0f, 1.0f);
+                d = std::min(d, Vec2::Distance(px[i] + ab * t, c));
+            }
+            if (d > 15.0f - 1.5f) continue;
+            ++checked;
+            ASSERT_TRUE(Near(img.At(x, y), {0, 0, 0, 255}, 2))
+                << "crack at " << x << "," << y << ": " << Show(img.At(x, y));
+        }
+    }
+    EXPECT_GT(checked, 5000);
 }
 
 TEST_F(RenderTest, PivotRotationFlipAndNegativeSizePlaceTheSpriteInTheRightQuadrant) {
