@@ -194,6 +194,14 @@ std::string Renderer::BackendName() const {
 }
 
 bool Renderer::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        // The graphics driver lost what textures held (a phone app sent to the background,
+        // a GPU reset): drop them all, so everything is drawn afresh from the SVGs.
+        sprites_.ClearTextures();
+        texts_.Clear();
+        masks_.AttachRenderer(renderer_);
+        return true;
+    }
     if (window_ == nullptr) return false;
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

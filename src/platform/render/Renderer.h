@@ -163,7 +163,8 @@ class Renderer {
 
     // --- window ----------------------------------------------------------------------
     /// Every SDL event passes through here: a resize re-rasterises sprites at the new
-    /// size, F11 toggles fullscreen. True when the event was the renderer's.
+    /// size, F11 toggles fullscreen, a lost graphics device drops every texture so they are
+    /// made again. True when the event was the renderer's.
     bool HandleEvent(const SDL_Event& event);
     /// Called after the game area changed size, with the new screen size.
     void SetResizeListener(std::function<void(Vec2 screenSize)> listener) {

@@ -116,6 +116,27 @@ TEST_F(RenderTest, MovingOrSlightlyScaledSpritesReuseTheirRasterAndResizeClearsT
     EXPECT_TRUE(Near(img.At(540 + 101, 960), kSkyPx));
 }
 
+TEST_F(RenderTest, ALostDeviceDropsTexturesAndDrawingGoesOn) {
+    const qb::SpriteId square = Sprite("test/square.svg");
+    auto draw = [&] {
+        return Frame([&](qb::Renderer& r) {
+            qb::SpriteDraw d;
+            d.sprite = square;
+            r.DrawSprite(d);
+            r.DrawText("12", {20, 20}, {});
+        });
+    };
+    draw();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    EXPECT_TRUE(r_->HandleEvent(reset));
+    EXPECT_EQ(r_->sprites().textureCount(), 0u);
+    EXPECT_EQ(r_->texts().size(), 0u);
+    const qb::FrameImage img = draw();
+    EXPECT_TRUE(Near(img.At(270, 480), kSquarePx));
+    EXPECT_EQ(r_->sprites().rasteriseCount(), 2u);
+}
+
 TEST_F(RenderTest, UnusedRastersAreDroppedAfterAWhile) {
     const qb::SpriteId square = Sprite("test/square.svg");
     Frame([&](qb::Renderer& r) {
