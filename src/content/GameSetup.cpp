@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "audio/AudioComponents.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioOutput.h"
 #include "content/EngineComponents.h"
+#include "content/MenuScreens.h"
 #include "menus/MenusComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
@@ -21,6 +23,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/MemoryStore.h"
 #include "platform/storage/SqliteStore.h"
+#include "platform/ui/ToastOverlay.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
 #include "progress/ProgressComponents.h"
@@ -101,6 +104,10 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
                      std::string& error) {
     auto bridge = std::make_unique<qb::DesktopJavaBridge>(rt.dispatcher());
     bridge->SetClock([&rt] { return rt.clock().time; });
+    qb::ToastOverlay* overlay = rt.GetSystem<qb::ToastOverlay>();
+    if (!overlay) overlay = rt.AddSystem(std::make_unique<qb::ToastOverlay>(rt));
+    bridge->SetShow(
+        [overlay](const std::string& text, float seconds) { overlay->Show(text, seconds); });
     const qb::DesktopJavaBridge* toasts = bridge.get();
     auto services = std::make_unique<PrefServices>(OpenStore(rt, options), std::move(bridge));
 
@@ -148,8 +155,11 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
 // A scene described in assets/scenes/<name>.json ({"objects": [...]}). The file is read
 // when the game is installed; a fault found while building it ends the run, since a
 // half-built scene must not run.
+using SceneExtras = std::function<void(qb::Runtime&, const std::vector<qb::GameObject*>& roots)>;
+
 bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
-                       std::shared_ptr<const qb::TemplateLibrary> templates, std::string& error) {
+                       std::shared_ptr<const qb::TemplateLibrary> templates, SceneExtras extras,
+                       std::string& error) {
     const std::filesystem::path file = kAssets / "scenes" / (name + ".json");
     auto doc = std::make_shared<qb::Json>();
     try {
@@ -162,11 +172,13 @@ bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
         error = e.what();
         return false;
     }
-    rt.scenes().Register(name, [doc, templates, file](qb::Runtime&) {
+    rt.scenes().Register(name, [doc, templates, file, extras](qb::Runtime& r) {
         try {
             const qb::JsonContext ctx(file.string());
-            qb::ObjectLoader(qb::ComponentRegistry::Global(), templates.get())
-                .BuildAll(doc->at("objects"), ctx.At("objects"));
+            const std::vector<qb::GameObject*> roots =
+                qb::ObjectLoader(qb::ComponentRegistry::Global(), templates.get())
+                    .BuildAll(doc->at("objects"), ctx.At("objects"));
+            if (extras) extras(r, roots);
         } catch (const qb::JsonError& e) {
             std::fprintf(stderr, "quellbrook: %s\n", e.what());
             std::exit(1);
@@ -187,7 +199,14 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     if (!InstallProgress(rt, options, report, error)) return false;
 
     auto templates = std::make_shared<qb::TemplateLibrary>();
-    if (!RegisterSceneFile(rt, "LoadingScene", templates, error)) return false;
+    auto menuScreens = [](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
+        for (qb::GameObject* root : roots) {
+            if (qb::Transform* pop = root->transform().Find("LoadingPop"))
+                BuildLoadingOverlay(pop->gameObject());
+        }
+        BuildMenuScreens(r);
+    };
+    if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     if (!rt.scenes().Has("GamePlay")) {
         // Stands in for the level scene until it is built: it only closes the overlay.
         rt.scenes().Register("GamePlay", [](qb::Runtime& r) {
