@@ -10,6 +10,7 @@
 #include "menus/NotDestroyOnLoad.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/RecordingAudioDevice.h"
+#include "platform/ui/ToastOverlay.h"
 #include "progress/PrefFixture.h"
 
 namespace {
@@ -108,6 +109,14 @@ TEST(Startup, TheLaunchSceneRootSurvivesAndItsCopiesRemoveThemselves) {
     EXPECT_EQ(rt.FindObjectsOfType<AudioManager>(true).size(), 1u);
     EXPECT_EQ(rt.clock().targetFrameRate, 60);
     EXPECT_EQ(first->NumberOfMaps(), 2);
+
+    // Toasts reach the overlay over everything in the window.
+    first->ShowToast("No Internet");
+    rt.RunFrames(1);
+    const auto* overlay = rt.GetSystem<qb::ToastOverlay>();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->messages(), (std::vector<std::string>{"No Internet"}));
+    EXPECT_EQ(overlay->current(), "No Internet");
 }
 
 TEST(Startup, ALevelOnTheCommandLineIsSelectedAndPlayedDirectly) {
