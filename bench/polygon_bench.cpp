@@ -1,0 +1,57 @@
+// Cost of turning a drawn stroke's outline into Box2D pieces, for a short and a long stroke.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/physics/PolygonDecomposer.h"
+
+namespace {
+
+// Outline of a wavy centre line whose width tapers from 0.3 to 0.1: the left side forward,
+// then the right side backward, as the drawing code builds it.
+std::vector<qb::Vec2> TaperedStroke(int points) {
+    std::vector<qb::Vec2> centre;
+    for (int i = 0; i < points; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(points - 1);
+        centre.push_back({8.0f * t, 0.8f * std::sin(t * 12.0f) + 0.3f * std::sin(t * 31.0f)});
+    }
+    std::vector<qb::Vec2> left, right;
+    for (int i = 0; i < points; ++i) {
+        const qb::Vec2 d = centre[std::min(i + 1, points - 1)] - centre[std::max(i - 1, 0)];
+        const qb::Vec2 normal = qb::Vec2{-d.y, d.x}.Normalized();
+        const float t = static_cast<float>(i) / static_cast<float>(points - 1);
+        const float half = 0.5f * (0.3f + (0.1f - 0.3f) * t);
+        left.push_back(centre[i] + normal * half);
+        right.push_back(centre[i] - normal * half);
+    }
+    std::vector<qb::Vec2> ring(left);
+    ring.insert(ring.end(), right.rbegin(), right.rend());
+    return ring;
+}
+
+void BM_DecomposeTaperedStroke(benchmark::State& state) {
+    const std::vector<qb::Vec2> ring = TaperedStroke(static_cast<int>(state.range(0)));
+    size_t pieces = 0;
+    for (auto _ : state) {
+        const qb::PolygonDecomposition d = qb::PolygonDecomposer::Decompose(ring);
+        pieces = d.pieces.size();
+        benchmark::DoNotOptimize(d.area);
+    }
+    state.counters["ring_points"] = static_cast<double>(ring.size());
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_DecomposeTaperedStroke)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The polygon union alone, the part that resolves self-crossings: the baseline the full
+// decomposition is compared with.
+void BM_NonZeroUnionOnly(benchmark::State& state) {
+    const std::vector<qb::Vec2> ring = TaperedStroke(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qb::PolygonDecomposer::NonZeroArea(ring));
+}
+BENCHMARK(BM_NonZeroUnionOnly)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,810 @@
+#include "platform/physics/PolygonDecomposer.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace qb {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// Decomposition grid: 10 um per unit. Coordinates stay within +-2^29 units of the ring's
+// centre, so differences fit in 2^30 and every cross product below is exact in int64.
+constexpr double kGridPerMetre = 1e5;
+constexpr double kMaxGridCoord = 536870000.0;
+// The reference area uses Clipper's full 62-bit range instead.
+constexpr double kMaxReferenceCoord = 1099511627776.0;  // 2^40
+
+constexpr int kMaxVertices = 8;         // b2_maxPolygonVertices
+constexpr float kLinearSlop = 0.005f;   // b2_linearSlop
+constexpr int kMaxHoleCutDepth = 4096;  // far beyond any real ring; guards against a loop
+
+// Maps world coordinates to the integer grid: translated to the bounds' centre and scaled.
+struct Frame {
+    double cx = 0.0;
+    double cy = 0.0;
+    double scale = 1.0;
+
+    Vec2 ToWorld(const IntPoint& p) const {
+        return {static_cast<float>(cx + static_cast<double>(p.X) / scale),
+                static_cast<float>(cy + static_cast<double>(p.Y) / scale)};
+    }
+};
+
+bool Finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Centres the frame on the finite points and picks the preferred scale unless the ring is so
+// wide that it would leave the exact range. False when there is no finite point at all.
+bool MakeFrame(const std::vector<std::vector<Vec2>>& rings, double preferredScale, double maxCoord,
+               Frame& frame) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const auto& ring : rings) {
+        for (const Vec2 p : ring) {
+            if (!Finite(p)) continue;
+            minX = std::min(minX, static_cast<double>(p.x));
+            maxX = std::max(maxX, static_cast<double>(p.x));
+            minY = std::min(minY, static_cast<double>(p.y));
+            maxY = std::max(maxY, static_cast<double>(p.y));
+        }
+    }
+    if (!(minX <= maxX)) return false;
+    frame.cx = 0.5 * (minX + maxX);
+    frame.cy = 0.5 * (minY + maxY);
+    const double half = 0.5 * std::max(maxX - minX, maxY - minY);
+    frame.scale = preferredScale > 0.0 ? preferredScale : maxCoord / std::max(half, 1e-30);
+    if (half * frame.scale > maxCoord) frame.scale = maxCoord / half;
+    return true;
+}
+
+Paths ToPaths(const std::vector<std::vector<Vec2>>& rings, const Frame& frame) {
+    Paths paths;
+    paths.reserve(rings.size());
+    for (const auto& ring : rings) {
+        Path path;
+        path.reserve(ring.size());
+        for (const Vec2 p : ring) {
+            if (!Finite(p)) continue;
+            const IntPoint q(std::llround((static_cast<double>(p.x) - frame.cx) * frame.scale),
+                             std::llround((static_cast<double>(p.y) - frame.cy) * frame.scale));
+            if (path.empty() || !(path.back() == q)) path.push_back(q);
+        }
+        while (path.size() > 1 && path.front() == path.back())
+            path.pop_back();
+        if (path.size() >= 3) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+bool RunClipper(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
+                ClipperLib::PolyFillType subjectFill, ClipperLib::PolyTree& out) {
+    try {
+        ClipperLib::Clipper clipper;
+        // Not strictly simple: that pass is quadratic in the contour length (milliseconds
+        // for a long stroke), and the ear clipper copes with contours touching themselves.
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        if (!clip.empty()) clipper.AddPaths(clip, ClipperLib::ptClip, true);
+        return clipper.Execute(type, out, subjectFill, ClipperLib::pftNonZero);
+    } catch (...) {
+        // Clipper throws only on coordinates outside its range, which the frame rules out;
+        // a failure still must not take the game down.
+        return false;
+    }
+}
+
+struct Box {
+    cInt minX, minY, maxX, maxY;
+};
+
+Box Bounds(const Path& path) {
+    Box b{path[0].X, path[0].Y, path[0].X, path[0].Y};
+    for (const IntPoint& p : path) {
+        b.minX = std::min(b.minX, p.X);
+        b.maxX = std::max(b.maxX, p.X);
+        b.minY = std::min(b.minY, p.Y);
+        b.maxY = std::max(b.maxY, p.Y);
+    }
+    return b;
+}
+
+// Square cells over a bounding box; the size is raised until the cell count fits the cap.
+struct CellGrid {
+    cInt minX = 0, minY = 0, size = 1;
+    double inverse = 1.0;  // multiplying beats a 64-bit division in the inner loops
+    int cols = 1, rows = 1;
+
+    CellGrid() = default;
+    CellGrid(const Box& b, double wantedSize, double maxCells) {
+        const double w = static_cast<double>(b.maxX - b.minX) + 1.0;
+        const double h = static_cast<double>(b.maxY - b.minY) + 1.0;
+        double s = std::max({1.0, wantedSize, std::sqrt(w * h / maxCells)});
+        while ((std::floor(w / s) + 1.0) * (std::floor(h / s) + 1.0) > maxCells)
+            s *= 1.25;
+        minX = b.minX;
+        minY = b.minY;
+        size = static_cast<cInt>(std::ceil(s));
+        inverse = 1.0 / static_cast<double>(size);
+        cols = static_cast<int>((b.maxX - b.minX) / size) + 1;
+        rows = static_cast<int>((b.maxY - b.minY) / size) + 1;
+    }
+    int Col(cInt x) const {
+        return std::clamp(static_cast<int>(static_cast<double>(x - minX) * inverse), 0, cols - 1);
+    }
+    int Row(cInt y) const {
+        return std::clamp(static_cast<int>(static_cast<double>(y - minY) * inverse), 0, rows - 1);
+    }
+    int Cells() const { return cols * rows; }
+};
+
+inline int64_t Cross(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+}
+
+inline int64_t Dot(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    return (b.X - a.X) * (c.X - b.X) + (b.Y - a.Y) * (c.Y - b.Y);
+}
+
+// p lies on the closed segment ab, given that the three are collinear.
+inline bool WithinSpan(const IntPoint& a, const IntPoint& b, const IntPoint& p) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+inline int Sign(int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// Closed segments ab and cd share at least one point.
+bool SegmentsTouch(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
+    const int d1 = Sign(Cross(c, d, a)), d2 = Sign(Cross(c, d, b));
+    const int d3 = Sign(Cross(a, b, c)), d4 = Sign(Cross(a, b, d));
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && WithinSpan(c, d, a)) || (d2 == 0 && WithinSpan(c, d, b)) ||
+           (d3 == 0 && WithinSpan(a, b, c)) || (d4 == 0 && WithinSpan(a, b, d));
+}
+
+// True when the closed path neither crosses nor touches itself, so that the union would
+// give it back unchanged and can be skipped: the common case of a stroke without a loop.
+// Segments are bucketed in a grid; when that gets crowded (long crossing segments) the
+// answer is "not known to be simple" and the union decides.
+bool IsSimpleRing(const Path& path) {
+    const int n = static_cast<int>(path.size());
+    if (n < 3) return false;
+    double perimeter = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[i + 1 < n ? i + 1 : 0];
+        const double dx = static_cast<double>(b.X - a.X), dy = static_cast<double>(b.Y - a.Y);
+        perimeter += std::sqrt(dx * dx + dy * dy);
+    }
+    const CellGrid grid(Bounds(path), 2.0 * perimeter / n, 4.0 * n + 64.0);
+    const int64_t budget = 16 * static_cast<int64_t>(n) + 256;
+    std::vector<int> cellStart(static_cast<size_t>(grid.Cells()) + 1, 0);
+    const auto forCells = [&](int i, auto&& fn) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[i + 1 < n ? i + 1 : 0];
+        const int c0 = grid.Col(std::min(a.X, b.X)), c1 = grid.Col(std::max(a.X, b.X));
+        const int r0 = grid.Row(std::min(a.Y, b.Y)), r1 = grid.Row(std::max(a.Y, b.Y));
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c)
+                fn(r * grid.cols + c);
+        }
+    };
+    for (int i = 0; i < n; ++i)
+        forCells(i, [&](int cell) { ++cellStart[cell + 1]; });
+    for (size_t k = 1; k < cellStart.size(); ++k)
+        cellStart[k] += cellStart[k - 1];
+    const int64_t entries = cellStart.back();
+    if (entries > budget) return false;
+    std::vector<int> items(static_cast<size_t>(entries));
+    std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+    for (int i = 0; i < n; ++i)
+        forCells(i, [&](int cell) { items[fill[cell]++] = i; });
+
+    int64_t pairs = 0;
+    for (int cell = 0; cell < grid.Cells(); ++cell) {
+        for (int x = cellStart[cell]; x < cellStart[cell + 1]; ++x) {
+            for (int y = x + 1; y < cellStart[cell + 1]; ++y) {
+                if (++pairs > budget) return false;
+                int i = items[x], j = items[y];
+                if (i > j) std::swap(i, j);
+                const IntPoint& a = path[i];
+                const IntPoint& b = path[i + 1];
+                const IntPoint& c = path[j];
+                const IntPoint& d = path[j + 1 < n ? j + 1 : 0];
+                if (std::max(a.X, b.X) < std::min(c.X, d.X) ||
+                    std::max(c.X, d.X) < std::min(a.X, b.X) ||
+                    std::max(a.Y, b.Y) < std::min(c.Y, d.Y) ||
+                    std::max(c.Y, d.Y) < std::min(a.Y, b.Y)) {
+                    continue;
+                }
+                if (j == i + 1 || (i == 0 && j == n - 1)) {
+                    // Neighbours share a point; they only overlap when folding back.
+                    const IntPoint& shared = j == i + 1 ? b : a;
+                    const IntPoint& p = j == i + 1 ? a : b;
+                    const IntPoint& q = j == i + 1 ? d : c;
+                    if (Cross(p, shared, q) == 0 && Dot(p, shared, q) < 0) return false;
+                    continue;
+                }
+                if (SegmentsTouch(a, b, c, d)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+double SignedAreaOf(const Path& path) {
+    double a = 0.0;
+    for (size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
+        a += static_cast<double>(path[j].X) * static_cast<double>(path[i].Y) -
+             static_cast<double>(path[i].X) * static_cast<double>(path[j].Y);
+    }
+    return 0.5 * a;
+}
+
+void CollectSimplePolygons(const ClipperLib::PolyTree& tree, int depth, std::vector<Path>& out);
+
+// Cuts an outer contour with holes by an axis-parallel line through the middle of one hole,
+// which opens that hole into two notches; each half is handled again until none is left.
+// Each half has fewer holes than the whole, so this ends.
+void ResolveHoles(const Path& outer, const Paths& holes, int depth, std::vector<Path>& out) {
+    if (holes.empty()) {
+        out.push_back(outer);
+        return;
+    }
+    if (depth > kMaxHoleCutDepth) return;
+    const Box ob = Bounds(outer);
+    const bool widerInX = ob.maxX - ob.minX >= ob.maxY - ob.minY;
+    bool cutInX = widerInX;
+    cInt cut = 0;
+    bool found = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        cutInX = attempt == 0 ? widerInX : !widerInX;
+        std::vector<std::pair<cInt, cInt>> spans;  // hole extent along the cut axis
+        for (const Path& hole : holes) {
+            const Box hb = Bounds(hole);
+            const cInt lo = cutInX ? hb.minX : hb.minY;
+            const cInt hi = cutInX ? hb.maxX : hb.maxY;
+            if (hi - lo >= 2) spans.emplace_back(lo, hi);
+        }
+        if (spans.empty()) continue;
+        // The median hole keeps the two halves balanced when there are many holes.
+        const auto mid = spans.begin() + static_cast<std::ptrdiff_t>(spans.size() / 2);
+        std::nth_element(spans.begin(), mid, spans.end(), [](const auto& a, const auto& b) {
+            return a.first + a.second < b.first + b.second;
+        });
+        cut = mid->first + (mid->second - mid->first) / 2;
+        found = true;
+        break;
+    }
+    if (!found) {
+        // Every hole is narrower than two grid units (20 um): nothing a body could enter.
+        out.push_back(outer);
+        return;
+    }
+    Paths subject;
+    subject.reserve(holes.size() + 1);
+    subject.push_back(outer);
+    subject.insert(subject.end(), holes.begin(), holes.end());
+    const cInt x0 = ob.minX - 1, y0 = ob.minY - 1, x1 = ob.maxX + 1, y1 = ob.maxY + 1;
+    const Paths halves[2] = {
+        cutInX ? Paths{{{x0, y0}, {cut, y0}, {cut, y1}, {x0, y1}}}
+               : Paths{{{x0, y0}, {x1, y0}, {x1, cut}, {x0, cut}}},
+        cutInX ? Paths{{{cut, y0}, {x1, y0}, {x1, y1}, {cut, y1}}}
+               : Paths{{{x0, cut}, {x1, cut}, {x1, y1}, {x0, y1}}},
+    };
+    for (const Paths& half : halves) {
+        ClipperLib::PolyTree tree;
+        if (RunClipper(ClipperLib::ctIntersection, subject, half, ClipperLib::pftEvenOdd, tree)) {
+            CollectSimplePolygons(tree, depth + 1, out);
+        }
+    }
+}
+
+void CollectSimplePolygons(const ClipperLib::PolyTree& tree, int depth, std::vector<Path>& out) {
+    for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+        if (node->IsHole() || node->IsOpen() || node->Contour.size() < 3) continue;
+        Paths holes;
+        for (const ClipperLib::PolyNode* child : node->Childs) {
+            if (child->Contour.size() >= 3) holes.push_back(child->Contour);
+        }
+        ResolveHoles(node->Contour, holes, depth, out);
+    }
+}
+
+struct Triangle {
+    int v[3];
+};
+
+// A diagonal shared by two triangles: `later` holds the edge u -> v, `earlier` holds v -> u.
+struct Diagonal {
+    int earlier, later, u, v;
+};
+
+// Ear clipping of one counter-clockwise polygon that does not cross itself but, coming from
+// the union, may touch itself at vertices. In a simple polygon only vertices that started
+// reflex (or straight) can block an ear, and clipping never makes a vertex reflex, so those
+// are kept in a uniform grid and the ear test only visits the cells under the ear. Vertices
+// sharing their point with another are kept there too, whatever their angle.
+class EarClipper {
+  public:
+    EarClipper(const Path& pts, bool mayTouch, std::vector<Triangle>& tris,
+               std::vector<Diagonal>& diagonals)
+        : pts_(pts), mayTouch_(mayTouch), tris_(tris), diagonals_(diagonals) {}
+
+    void Run() {
+        const int n = static_cast<int>(pts_.size());
+        prev_.resize(n);
+        next_.resize(n);
+        edgeTri_.assign(n, -1);
+        alive_.assign(n, 1);
+        for (int i = 0; i < n; ++i) {
+            prev_[i] = i == 0 ? n - 1 : i - 1;
+            next_[i] = i == n - 1 ? 0 : i + 1;
+        }
+        BuildGrid();
+
+        int remaining = n;
+        int cur = 0;
+        int stall = 0;
+        bool preferPrev = true;
+        while (remaining > 3) {
+            const int a = prev_[cur];
+            const int c = next_[cur];
+            const int64_t turn = Cross(pts_[a], pts_[cur], pts_[c]);
+            if (turn == 0) {
+                // Straight vertices and zero-width spikes carry no area.
+                RemoveStraight(cur);
+                --remaining;
+                cur = a;
+                stall = 0;
+                continue;
+            }
+            if (turn > 0 && IsEar(cur)) {
+                Clip(cur);
+                --remaining;
+                stall = 0;
+                // Alternating sides cuts a strip into a zigzag, whose triangle pairs merge
+                // into convex quads and beyond.
+                cur = preferPrev ? a : c;
+                preferPrev = !preferPrev;
+                continue;
+            }
+            cur = c;
+            if (++stall > remaining) {
+                // No ear in a whole turn: only possible when rounding left the polygon not
+                // quite simple. Clip a convex corner anyway so the loop always ends.
+                int convex = -1;
+                for (int i = 0, v = cur; i < remaining; ++i, v = next_[v]) {
+                    if (Cross(pts_[prev_[v]], pts_[v], pts_[next_[v]]) > 0) {
+                        convex = v;
+                        break;
+                    }
+                }
+                if (convex < 0) return;
+                cur = prev_[convex];
+                Clip(convex);
+                --remaining;
+                stall = 0;
+            }
+        }
+        if (remaining == 3 && Cross(pts_[prev_[cur]], pts_[cur], pts_[next_[cur]]) > 0) {
+            Clip(cur);
+        }
+    }
+
+  private:
+    void BuildGrid() {
+        const int n = static_cast<int>(pts_.size());
+        twin_.assign(n, 0);
+        if (mayTouch_) MarkTwins();
+        std::vector<int> reflex;
+        for (int i = 0; i < n; ++i) {
+            if (twin_[i] || Cross(pts_[prev_[i]], pts_[i], pts_[next_[i]]) <= 0) {
+                reflex.push_back(i);
+            }
+        }
+        // About one reflex vertex per cell of the polygon's own area, so that a thin
+        // stroke with a large bounding box still gets cells the size of its ears.
+        const double area = std::abs(SignedAreaOf(pts_));
+        const double wanted = std::sqrt(area / std::max<double>(1.0, reflex.size()));
+        grid_ = CellGrid(Bounds(pts_), wanted, 4.0 * n + 64.0);
+        cellStart_.assign(static_cast<size_t>(grid_.Cells()) + 1, 0);
+        for (const int i : reflex)
+            ++cellStart_[CellOf(pts_[i]) + 1];
+        for (size_t k = 1; k < cellStart_.size(); ++k)
+            cellStart_[k] += cellStart_[k - 1];
+        cellItems_.resize(reflex.size());
+        cellPts_.resize(reflex.size());
+        std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+        for (const int i : reflex) {
+            const int k = fill[CellOf(pts_[i])]++;
+            cellItems_[k] = i;
+            cellPts_[k] = pts_[i];
+        }
+    }
+
+    void MarkTwins() {
+        std::vector<int> order(pts_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&](int i, int j) {
+            return pts_[i].X != pts_[j].X ? pts_[i].X < pts_[j].X : pts_[i].Y < pts_[j].Y;
+        });
+        for (size_t k = 1; k < order.size(); ++k) {
+            if (pts_[order[k]] == pts_[order[k - 1]]) twin_[order[k]] = twin_[order[k - 1]] = 1;
+        }
+    }
+
+    int CellOf(const IntPoint& p) const { return grid_.Row(p.Y) * grid_.cols + grid_.Col(p.X); }
+
+    // An ear when no remaining reflex or straight vertex lies inside or on the triangle.
+    bool IsEar(int b) const {
+        const int a = prev_[b];
+        const int c = next_[b];
+        const IntPoint& pa = pts_[a];
+        const IntPoint& pb = pts_[b];
+        const IntPoint& pc = pts_[c];
+        const cInt x0 = std::min({pa.X, pb.X, pc.X}), x1 = std::max({pa.X, pb.X, pc.X});
+        const cInt y0 = std::min({pa.Y, pb.Y, pc.Y}), y1 = std::max({pa.Y, pb.Y, pc.Y});
+        const int c0 = grid_.Col(x0), c1 = grid_.Col(x1), r1 = grid_.Row(y1);
+        for (int r = grid_.Row(y0); r <= r1; ++r) {
+            // The cells of one row under the ear are contiguous in the item list.
+            const int end = cellStart_[r * grid_.cols + c1 + 1];
+            for (int k = cellStart_[r * grid_.cols + c0]; k < end; ++k) {
+                const IntPoint& pp = cellPts_[k];
+                if (pp.X < x0 || pp.X > x1 || pp.Y < y0 || pp.Y > y1) continue;
+                const int p = cellItems_[k];
+                if (!alive_[p] || p == a || p == b || p == c) continue;
+                if (!twin_[p] && Cross(pts_[prev_[p]], pp, pts_[next_[p]]) > 0) continue;
+                if (pp == pa || pp == pb || pp == pc) {
+                    // The polygon touches itself at a corner of the ear: the ear is blocked
+                    // only if the other visit's edges head into the ear.
+                    const IntPoint& from = pp == pa ? pb : pp == pb ? pc : pa;
+                    const IntPoint& to = pp == pa ? pc : pp == pb ? pa : pb;
+                    if (HeadsInto(pp, from, to, pts_[prev_[p]]) ||
+                        HeadsInto(pp, from, to, pts_[next_[p]])) {
+                        return false;
+                    }
+                    continue;
+                }
+                if (Cross(pa, pb, pp) >= 0 && Cross(pb, pc, pp) >= 0 && Cross(pc, pa, pp) >= 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The segment corner -> q starts strictly inside the ear's angle at corner, which runs
+    // counter-clockwise from the direction of `from` to the direction of `to`.
+    static bool HeadsInto(const IntPoint& corner, const IntPoint& from, const IntPoint& to,
+                          const IntPoint& q) {
+        return Cross(corner, from, q) > 0 && Cross(corner, q, to) > 0;
+    }
+
+    void Clip(int b) {
+        const int a = prev_[b];
+        const int c = next_[b];
+        const int t = static_cast<int>(tris_.size());
+        tris_.push_back({{a, b, c}});
+        if (edgeTri_[a] >= 0) diagonals_.push_back({edgeTri_[a], t, a, b});
+        if (edgeTri_[b] >= 0) diagonals_.push_back({edgeTri_[b], t, b, c});
+        edgeTri_[a] = t;
+        Unlink(b);
+    }
+
+    void RemoveStraight(int b) {
+        // The joined edge only partly matches the triangles beside it: no merge across it.
+        edgeTri_[prev_[b]] = -1;
+        Unlink(b);
+    }
+
+    void Unlink(int b) {
+        next_[prev_[b]] = next_[b];
+        prev_[next_[b]] = prev_[b];
+        alive_[b] = 0;
+    }
+
+    const Path& pts_;
+    const bool mayTouch_;
+    std::vector<Triangle>& tris_;
+    std::vector<Diagonal>& diagonals_;
+    std::vector<int> prev_, next_, edgeTri_;
+    std::vector<char> alive_, twin_;
+    CellGrid grid_;
+    std::vector<int> cellStart_, cellItems_;
+    Path cellPts_;  // copies of the items' points, read first by the ear test
+};
+
+struct Piece {
+    int n = 0;
+    std::array<int, kMaxVertices> v{};
+};
+
+// Hertel-Mehlhorn: drops a diagonal whenever the two pieces beside it stay convex together
+// and fit in Box2D's vertex limit. Straight corners that appear are removed.
+bool TryMerge(const Path& pts, const Piece& p, const Piece& q, int u, int v, Piece& merged) {
+    int iu = -1, jv = -1;
+    for (int i = 0; i < p.n; ++i) {
+        if (p.v[i] == u && p.v[i + 1 < p.n ? i + 1 : 0] == v) iu = i;
+    }
+    for (int j = 0; j < q.n; ++j) {
+        if (q.v[j] == v && q.v[j + 1 < q.n ? j + 1 : 0] == u) jv = j;
+    }
+    if (iu < 0 || jv < 0) return false;
+    // Merged ring: p from v round to u, then q after u round to just before v.
+    std::array<int, 2 * kMaxVertices> m{};
+    int total = 0;
+    for (int k = 1; k <= p.n; ++k) {
+        const int i = iu + k;
+        m[total++] = p.v[i < p.n ? i : i - p.n];
+    }
+    for (int k = 2; k < q.n; ++k) {
+        const int j = jv + k;
+        m[total++] = q.v[j < q.n ? j : j - q.n];
+    }
+    const int at[2] = {p.n - 1, 0};  // where u and v sit in m
+    bool drop[2] = {false, false};
+    for (int s = 0; s < 2; ++s) {
+        const int i = at[s];
+        const IntPoint& a = pts[m[i == 0 ? total - 1 : i - 1]];
+        const IntPoint& b = pts[m[i]];
+        const IntPoint& c = pts[m[i + 1 < total ? i + 1 : 0]];
+        const int64_t turn = Cross(a, b, c);
+        if (turn < 0) return false;
+        if (turn == 0) {
+            if (Dot(a, b, c) <= 0) return false;
+            drop[s] = true;
+        }
+    }
+    if (total - drop[0] - drop[1] > kMaxVertices) return false;
+    merged.n = 0;
+    for (int k = 0; k < total; ++k) {
+        if ((k == at[0] && drop[0]) || (k == at[1] && drop[1])) continue;
+        merged.v[merged.n++] = m[k];
+    }
+    return true;
+}
+
+int FindRoot(std::vector<int>& parent, int i) {
+    while (parent[i] != i) {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+double SignedArea(const std::vector<Vec2>& poly) {
+    double a = 0.0;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        a +=
+            static_cast<double>(poly[j].x) * poly[i].y - static_cast<double>(poly[i].x) * poly[j].y;
+    }
+    return 0.5 * a;
+}
+
+void Emit(const std::vector<Vec2>& piece, PolygonDecomposition& out) {
+    out.area += static_cast<float>(SignedArea(piece));
+    out.pieces.emplace_back(piece.begin(), piece.end());
+}
+
+bool PassesPolygonSet(const std::vector<Vec2>& points) {
+    const int count = static_cast<int>(points.size());
+    if (count < 3 || count > kMaxVertices) return false;
+    for (const Vec2 p : points) {
+        if (!Finite(p)) return false;
+    }
+
+    // The steps of b2PolygonShape::Set, in float and in the same order, so that rounding
+    // decides exactly as it does there. Weld first.
+    const float weld = 0.5f * kLinearSlop;
+    Vec2 ps[kMaxVertices];
+    int n = 0;
+    for (const Vec2 v : points) {
+        bool unique = true;
+        for (int j = 0; j < n; ++j) {
+            const Vec2 d = v - ps[j];
+            if (d.x * d.x + d.y * d.y < weld * weld) {
+                unique = false;
+                break;
+            }
+        }
+        if (unique) ps[n++] = v;
+    }
+    if (n < 3) return false;
+
+    // Gift wrapping from the right-most (then lowest) point.
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i) {
+        const float x = ps[i].x;
+        if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int hull[kMaxVertices];
+    int m = 0;
+    int ih = i0;
+    for (;;) {
+        if (m >= kMaxVertices) return false;  // Set asserts here
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const Vec2 r = ps[ie] - ps[hull[m]];
+            const Vec2 v = ps[j] - ps[hull[m]];
+            const float c = r.x * v.y - r.y * v.x;
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.x * v.x + v.y * v.y > r.x * r.x + r.y * r.y) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return false;
+
+    Vec2 vs[kMaxVertices];
+    for (int i = 0; i < m; ++i)
+        vs[i] = ps[hull[i]];
+    for (int i = 0; i < m; ++i) {
+        const Vec2 e = vs[i + 1 < m ? i + 1 : 0] - vs[i];
+        if (!(e.x * e.x + e.y * e.y > FLT_EPSILON * FLT_EPSILON)) return false;
+    }
+    // Centroid area as Set computes it, relative to the first hull point.
+    const Vec2 s = vs[0];
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i) {
+        const Vec2 e1 = vs[i] - s;
+        const Vec2 e2 = (i + 1 < m ? vs[i + 1] : vs[0]) - s;
+        area += 0.5f * (e1.x * e2.y - e1.y * e2.x);
+    }
+    if (!(area > FLT_EPSILON) || !std::isfinite(area)) return false;
+    return true;
+}
+
+// Beyond what Set checks: the points must already be the convex counter-clockwise polygon
+// (up to float rounding) that Set will make of them, or it would quietly fill it out to
+// its hull. Our own pieces are convex by construction on the integer grid.
+bool IsConvexCounterClockwise(const std::vector<Vec2>& points) {
+    const int count = static_cast<int>(points.size());
+    double extent = 0.0;
+    for (const Vec2 p : points)
+        extent = std::max({extent, std::abs(double(p.x)), std::abs(double(p.y))});
+    const double tolerance = 1e-6 + 8.0 * FLT_EPSILON * extent;
+    for (int i = 0; i < count; ++i) {
+        const Vec2 a = points[i];
+        const Vec2 b = points[(i + 1) % count];
+        const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+        const double len = std::sqrt(ex * ex + ey * ey);
+        if (len == 0.0) continue;
+        for (const Vec2 p : points) {
+            const double side = ex * (double(p.y) - a.y) - ey * (double(p.x) - a.x);
+            if (side < -tolerance * len) return false;
+        }
+    }
+    return SignedArea(points) > 0.0;
+}
+
+// Triangulates one simple polygon, merges the triangles and keeps the pieces Box2D takes.
+// A merged piece that fails (rare: welding can break a wide, flat one) falls back to its
+// own triangles, each checked again.
+void DecomposeSimple(Path pts, bool mayTouch, const Frame& frame, PolygonDecomposition& out) {
+    if (pts.size() < 3) return;
+    if (SignedAreaOf(pts) < 0.0) std::reverse(pts.begin(), pts.end());
+    std::vector<Triangle> tris;
+    std::vector<Diagonal> diagonals;
+    tris.reserve(pts.size());
+    diagonals.reserve(pts.size());
+    EarClipper(pts, mayTouch, tris, diagonals).Run();
+    if (tris.empty()) return;
+
+    const int count = static_cast<int>(tris.size());
+    std::vector<Piece> pieces(count);
+    std::vector<int> parent(count), lastMember(count), nextMember(count, -1);
+    for (int t = 0; t < count; ++t) {
+        pieces[t].n = 3;
+        std::copy(tris[t].v, tris[t].v + 3, pieces[t].v.begin());
+        parent[t] = t;
+        lastMember[t] = t;
+    }
+    for (const Diagonal& d : diagonals) {
+        const int p = FindRoot(parent, d.later);
+        const int q = FindRoot(parent, d.earlier);
+        if (p == q) continue;
+        Piece merged;
+        if (!TryMerge(pts, pieces[p], pieces[q], d.u, d.v, merged)) continue;
+        pieces[p] = merged;
+        parent[q] = p;
+        nextMember[lastMember[p]] = q;
+        lastMember[p] = lastMember[q];
+    }
+
+    out.pieces.reserve(out.pieces.size() + static_cast<size_t>(count));
+    std::vector<Vec2> poly;
+    for (int t = 0; t < count; ++t) {
+        if (parent[t] != t) continue;
+        poly.clear();
+        for (int k = 0; k < pieces[t].n; ++k)
+            poly.push_back(frame.ToWorld(pts[pieces[t].v[k]]));
+        if (PassesPolygonSet(poly)) {
+            Emit(poly, out);
+            continue;
+        }
+        if (pieces[t].n == 3) continue;
+        for (int m = t; m >= 0; m = nextMember[m]) {
+            poly.clear();
+            for (const int v : tris[m].v)
+                poly.push_back(frame.ToWorld(pts[v]));
+            if (PassesPolygonSet(poly)) Emit(poly, out);
+        }
+    }
+}
+
+double NonZeroAreaOf(const std::vector<std::vector<Vec2>>& rings) {
+    Frame frame;
+    if (!MakeFrame(rings, 0.0, kMaxReferenceCoord, frame)) return 0.0;
+    ClipperLib::PolyTree tree;
+    if (!RunClipper(ClipperLib::ctUnion, ToPaths(rings, frame), {}, ClipperLib::pftNonZero, tree)) {
+        return 0.0;
+    }
+    double area = 0.0;
+    for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+        area += std::abs(ClipperLib::Area(node->Contour)) * (node->IsHole() ? -1.0 : 1.0);
+    }
+    return area / (frame.scale * frame.scale);
+}
+
+}  // namespace
+
+PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<Vec2>& ring) {
+    return Decompose(std::vector<std::vector<Vec2>>{ring});
+}
+
+PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& rings) {
+    PolygonDecomposition out;
+    Frame frame;
+    if (!MakeFrame(rings, kGridPerMetre, kMaxGridCoord, frame)) return out;
+    const Paths paths = ToPaths(rings, frame);
+    if (paths.empty()) return out;
+    if (paths.size() == 1 && IsSimpleRing(paths[0])) {
+        DecomposeSimple(paths[0], false, frame, out);
+        return out;
+    }
+    ClipperLib::PolyTree tree;
+    if (!RunClipper(ClipperLib::ctUnion, paths, {}, ClipperLib::pftNonZero, tree)) return out;
+    std::vector<Path> simple;
+    CollectSimplePolygons(tree, 0, simple);
+    for (Path& polygon : simple) {
+        DecomposeSimple(std::move(polygon), true, frame, out);
+    }
+    return out;
+}
+
+float PolygonDecomposer::NonZeroArea(const std::vector<Vec2>& ring) {
+    return static_cast<float>(NonZeroAreaOf({ring}));
+}
+
+float PolygonDecomposer::NonZeroArea(const std::vector<std::vector<Vec2>>& rings) {
+    return static_cast<float>(NonZeroAreaOf(rings));
+}
+
+bool PolygonDecomposer::IsValidBox2DPolygon(const std::vector<Vec2>& points) {
+    return PassesPolygonSet(points) && IsConvexCounterClockwise(points);
+}
+
+}  // namespace qb
