@@ -24,9 +24,9 @@ constexpr double kMaxGridCoord = 536870000.0;
 // The reference area uses Clipper's full 62-bit range instead.
 constexpr double kMaxReferenceCoord = 1099511627776.0;  // 2^40
 
-constexpr int kMaxVertices = 8;         // b2_maxPolygonVertices
-constexpr float kLinearSlop = 0.005f;   // b2_linearSlop
-constexpr int kMaxHoleCutDepth = 4096;  // far beyond any real ring; guards against a loop
+constexpr int kMaxVertices = 8;        // b2_maxPolygonVertices
+constexpr float kLinearSlop = 0.005f;  // b2_linearSlop
+constexpr int kMaxHoleCutDepth = 512;  // far beyond any real ring; bounds the recursion
 
 // Maps world coordinates to the integer grid: translated to the bounds' centre and scaled.
 struct Frame {
@@ -87,14 +87,15 @@ Paths ToPaths(const std::vector<std::vector<Vec2>>& rings, const Frame& frame) {
 }
 
 bool RunClipper(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
-                ClipperLib::PolyFillType subjectFill, ClipperLib::PolyTree& out) {
+                bool strictlySimple, Paths& out) {
     try {
         ClipperLib::Clipper clipper;
-        // Not strictly simple: that pass is quadratic in the contour length (milliseconds
-        // for a long stroke), and the ear clipper copes with contours touching themselves.
+        // Strictly simple output costs time quadratic in a contour's length (milliseconds
+        // for a long stroke), so it is only asked for where touching contours remain.
+        clipper.StrictlySimple(strictlySimple);
         clipper.AddPaths(subject, ClipperLib::ptSubject, true);
         if (!clip.empty()) clipper.AddPaths(clip, ClipperLib::ptClip, true);
-        return clipper.Execute(type, out, subjectFill, ClipperLib::pftNonZero);
+        return clipper.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     } catch (...) {
         // Clipper throws only on coordinates outside its range, which the frame rules out;
         // a failure still must not take the game down.
@@ -190,13 +191,27 @@ bool IsSimpleRing(const Path& path) {
     const CellGrid grid(Bounds(path), 2.0 * perimeter / n, 4.0 * n + 64.0);
     const int64_t budget = 16 * static_cast<int64_t>(n) + 256;
     std::vector<int> cellStart(static_cast<size_t>(grid.Cells()) + 1, 0);
+    // The cells a segment passes through, row by row (a long diagonal segment would
+    // otherwise fill its whole bounding box), with a unit of slack against rounding.
     const auto forCells = [&](int i, auto&& fn) {
         const IntPoint& a = path[i];
         const IntPoint& b = path[i + 1 < n ? i + 1 : 0];
-        const int c0 = grid.Col(std::min(a.X, b.X)), c1 = grid.Col(std::max(a.X, b.X));
-        const int r0 = grid.Row(std::min(a.Y, b.Y)), r1 = grid.Row(std::max(a.Y, b.Y));
+        const cInt ylo = std::min(a.Y, b.Y), yhi = std::max(a.Y, b.Y);
+        const cInt xlo = std::min(a.X, b.X), xhi = std::max(a.X, b.X);
+        const int r0 = grid.Row(ylo), r1 = grid.Row(yhi);
+        const double slope = a.Y == b.Y ? 0.0 : double(b.X - a.X) / double(b.Y - a.Y);
         for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c)
+            cInt x0 = xlo, x1 = xhi;
+            if (r0 != r1) {
+                const cInt y0 = std::max(ylo, grid.minY + grid.size * r);
+                const cInt y1 = std::min(yhi, grid.minY + grid.size * (r + 1));
+                const double xa = double(a.X) + double(y0 - a.Y) * slope;
+                const double xb = double(a.X) + double(y1 - a.Y) * slope;
+                x0 = std::max(xlo, static_cast<cInt>(std::floor(std::min(xa, xb))) - 1);
+                x1 = std::min(xhi, static_cast<cInt>(std::ceil(std::max(xa, xb))) + 1);
+            }
+            const int c1 = grid.Col(x1);
+            for (int c = grid.Col(x0); c <= c1; ++c)
                 fn(r * grid.cols + c);
         }
     };
@@ -252,73 +267,130 @@ double SignedAreaOf(const Path& path) {
     return 0.5 * a;
 }
 
-void CollectSimplePolygons(const ClipperLib::PolyTree& tree, int depth, std::vector<Path>& out);
-
-// Cuts an outer contour with holes by an axis-parallel line through the middle of one hole,
-// which opens that hole into two notches; each half is handled again until none is left.
-// Each half has fewer holes than the whole, so this ends.
-void ResolveHoles(const Path& outer, const Paths& holes, int depth, std::vector<Path>& out) {
-    if (holes.empty()) {
-        out.push_back(outer);
+// Splits a contour that touches itself at repeated points into loops that do not: each
+// time the walk comes back to a point it has on its stack, the stretch since then is a
+// loop of its own. Loops without area are dropped.
+void SplitAtTouches(const Path& path, std::vector<Path>& loops) {
+    const int n = static_cast<int>(path.size());
+    std::vector<int> order(n), group(n, -1);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        return path[i].X != path[j].X ? path[i].X < path[j].X : path[i].Y < path[j].Y;
+    });
+    int groups = 0;
+    for (int k = 1; k < n; ++k) {
+        if (path[order[k]] == path[order[k - 1]]) {
+            if (group[order[k - 1]] < 0) group[order[k - 1]] = groups++;
+            group[order[k]] = group[order[k - 1]];
+        }
+    }
+    const auto emit = [&](const int* first, const int* last) {
+        if (last - first < 3) return;
+        Path loop;
+        loop.reserve(static_cast<size_t>(last - first));
+        for (const int* i = first; i != last; ++i)
+            loop.push_back(path[*i]);
+        if (SignedAreaOf(loop) != 0.0) loops.push_back(std::move(loop));
+    };
+    if (groups == 0) {
+        if (n >= 3 && SignedAreaOf(path) != 0.0) loops.push_back(path);
         return;
     }
-    if (depth > kMaxHoleCutDepth) return;
-    const Box ob = Bounds(outer);
-    const bool widerInX = ob.maxX - ob.minX >= ob.maxY - ob.minY;
-    bool cutInX = widerInX;
+    std::vector<int> stack, onStack(groups, -1);
+    stack.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int g = group[i];
+        if (g >= 0 && onStack[g] >= 0) {
+            const int from = onStack[g];
+            emit(stack.data() + from, stack.data() + stack.size());
+            for (size_t k = from + 1; k < stack.size(); ++k) {
+                if (group[stack[k]] >= 0) onStack[group[stack[k]]] = -1;
+            }
+            stack.resize(from + 1);
+            continue;
+        }
+        if (g >= 0) onStack[g] = static_cast<int>(stack.size());
+        stack.push_back(i);
+    }
+    emit(stack.data(), stack.data() + stack.size());
+}
+
+// Turns the contours of a filled region (outer contours counter-clockwise, holes clockwise,
+// touching themselves and each other at points) into loops that can be ear clipped alone.
+// A hole is opened by cutting the region along an axis-parallel line through the middle of
+// it, which leaves a notch in each half; each half has fewer holes, so this ends. Loops
+// that still touch themselves in some other way get one strictly simple pass of Clipper;
+// `touching` receives whatever even that leaves.
+void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path>& simple,
+             std::vector<Path>& touching) {
+    std::vector<Path> loops;
+    for (const Path& contour : contours) {
+        if (contour.size() >= 3) SplitAtTouches(contour, loops);
+    }
+    if (loops.empty()) return;
+    Box all = Bounds(loops[0]);
+    std::vector<Box> holes;
+    for (const Path& loop : loops) {
+        const Box b = Bounds(loop);
+        all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+               std::max(all.maxY, b.maxY)};
+        if (SignedAreaOf(loop) < 0.0) holes.push_back(b);
+    }
+    bool cutInX = false;
     cInt cut = 0;
     bool found = false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        cutInX = attempt == 0 ? widerInX : !widerInX;
-        std::vector<std::pair<cInt, cInt>> spans;  // hole extent along the cut axis
-        for (const Path& hole : holes) {
-            const Box hb = Bounds(hole);
-            const cInt lo = cutInX ? hb.minX : hb.minY;
-            const cInt hi = cutInX ? hb.maxX : hb.maxY;
-            if (hi - lo >= 2) spans.emplace_back(lo, hi);
+    if (!holes.empty() && depth < kMaxHoleCutDepth) {
+        const bool widerInX = all.maxX - all.minX >= all.maxY - all.minY;
+        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+            cutInX = attempt == 0 ? widerInX : !widerInX;
+            std::vector<std::pair<cInt, cInt>> spans;  // hole extents along the cut axis
+            for (const Box& hb : holes) {
+                const cInt lo = cutInX ? hb.minX : hb.minY;
+                const cInt hi = cutInX ? hb.maxX : hb.maxY;
+                if (hi - lo >= 2) spans.emplace_back(lo, hi);
+            }
+            if (spans.empty()) continue;
+            // The median hole keeps the halves balanced when there are many holes.
+            const auto mid = spans.begin() + static_cast<std::ptrdiff_t>(spans.size() / 2);
+            std::nth_element(spans.begin(), mid, spans.end(), [](const auto& a, const auto& b) {
+                return a.first + a.second < b.first + b.second;
+            });
+            cut = mid->first + (mid->second - mid->first) / 2;
+            found = true;
         }
-        if (spans.empty()) continue;
-        // The median hole keeps the two halves balanced when there are many holes.
-        const auto mid = spans.begin() + static_cast<std::ptrdiff_t>(spans.size() / 2);
-        std::nth_element(spans.begin(), mid, spans.end(), [](const auto& a, const auto& b) {
-            return a.first + a.second < b.first + b.second;
-        });
-        cut = mid->first + (mid->second - mid->first) / 2;
-        found = true;
-        break;
     }
     if (!found) {
-        // Every hole is narrower than two grid units (20 um): nothing a body could enter.
-        out.push_back(outer);
+        // No holes left, or only ones under two grid units (20 um) across, which nothing
+        // could enter. Counter-clockwise loops of a region do not overlap.
+        for (Path& loop : loops) {
+            if (SignedAreaOf(loop) <= 0.0) continue;
+            if (IsSimpleRing(loop)) {
+                simple.push_back(std::move(loop));
+            } else if (strictDone) {
+                touching.push_back(std::move(loop));
+            } else {
+                Paths strict;
+                if (RunClipper(ClipperLib::ctUnion, {loop}, {}, true, strict)) {
+                    Resolve(strict, depth + 1, true, simple, touching);
+                }
+            }
+        }
         return;
     }
-    Paths subject;
-    subject.reserve(holes.size() + 1);
-    subject.push_back(outer);
-    subject.insert(subject.end(), holes.begin(), holes.end());
-    const cInt x0 = ob.minX - 1, y0 = ob.minY - 1, x1 = ob.maxX + 1, y1 = ob.maxY + 1;
+    const cInt x0 = all.minX - 1, y0 = all.minY - 1, x1 = all.maxX + 1, y1 = all.maxY + 1;
     const Paths halves[2] = {
         cutInX ? Paths{{{x0, y0}, {cut, y0}, {cut, y1}, {x0, y1}}}
                : Paths{{{x0, y0}, {x1, y0}, {x1, cut}, {x0, cut}}},
         cutInX ? Paths{{{cut, y0}, {x1, y0}, {x1, y1}, {cut, y1}}}
                : Paths{{{x0, cut}, {x1, cut}, {x1, y1}, {x0, y1}}},
     };
+    const Paths subject(loops.begin(), loops.end());
     for (const Paths& half : halves) {
-        ClipperLib::PolyTree tree;
-        if (RunClipper(ClipperLib::ctIntersection, subject, half, ClipperLib::pftEvenOdd, tree)) {
-            CollectSimplePolygons(tree, depth + 1, out);
+        Paths part;
+        if (RunClipper(ClipperLib::ctIntersection, subject, half, strictDone, part)) {
+            Resolve(part, depth + 1, strictDone, simple, touching);
         }
-    }
-}
-
-void CollectSimplePolygons(const ClipperLib::PolyTree& tree, int depth, std::vector<Path>& out) {
-    for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
-        if (node->IsHole() || node->IsOpen() || node->Contour.size() < 3) continue;
-        Paths holes;
-        for (const ClipperLib::PolyNode* child : node->Childs) {
-            if (child->Contour.size() >= 3) holes.push_back(child->Contour);
-        }
-        ResolveHoles(node->Contour, holes, depth, out);
     }
 }
 
@@ -348,57 +420,60 @@ class EarClipper {
         next_.resize(n);
         edgeTri_.assign(n, -1);
         alive_.assign(n, 1);
+        inGrid_.assign(n, 0);
+        twin_.assign(n, 0);
         for (int i = 0; i < n; ++i) {
             prev_[i] = i == 0 ? n - 1 : i - 1;
             next_[i] = i == n - 1 ? 0 : i + 1;
         }
+        if (mayTouch_) MarkTwins();
+        remaining_ = n;
+        int cur = 0;
+        for (int i = 0; i < n; ++i) {
+            if (alive_[i]) cur = Settle(i);
+        }
+        if (remaining_ < 3) return;
         BuildGrid();
 
-        int remaining = n;
-        int cur = 0;
         int stall = 0;
         bool preferPrev = true;
-        while (remaining > 3) {
+        while (remaining_ > 3) {
             const int a = prev_[cur];
             const int c = next_[cur];
-            const int64_t turn = Cross(pts_[a], pts_[cur], pts_[c]);
-            if (turn == 0) {
-                // Straight vertices and zero-width spikes carry no area.
-                RemoveStraight(cur);
-                --remaining;
-                cur = a;
-                stall = 0;
-                continue;
-            }
-            if (turn > 0 && IsEar(cur)) {
+            if (Cross(pts_[a], pts_[cur], pts_[c]) > 0 && IsEar(cur)) {
                 Clip(cur);
-                --remaining;
                 stall = 0;
                 // Alternating sides cuts a strip into a zigzag, whose triangle pairs merge
                 // into convex quads and beyond.
-                cur = preferPrev ? a : c;
+                const int first = preferPrev ? a : c;
+                const int second = preferPrev ? c : a;
                 preferPrev = !preferPrev;
+                const int kept = Settle(second);
+                cur = alive_[first] ? Settle(first) : kept;
                 continue;
             }
             cur = c;
-            if (++stall > remaining) {
+            if (++stall > remaining_) {
                 // No ear in a whole turn: only possible when rounding left the polygon not
                 // quite simple. Clip a convex corner anyway so the loop always ends.
                 int convex = -1;
-                for (int i = 0, v = cur; i < remaining; ++i, v = next_[v]) {
+                for (int i = 0, v = cur; i < remaining_; ++i, v = next_[v]) {
                     if (Cross(pts_[prev_[v]], pts_[v], pts_[next_[v]]) > 0) {
                         convex = v;
                         break;
                     }
                 }
                 if (convex < 0) return;
-                cur = prev_[convex];
+                const int a2 = prev_[convex];
+                const int c2 = next_[convex];
                 Clip(convex);
-                --remaining;
                 stall = 0;
+                Settle(c2);
+                cur = Settle(a2);
             }
+            if (remaining_ < 3) return;
         }
-        if (remaining == 3 && Cross(pts_[prev_[cur]], pts_[cur], pts_[next_[cur]]) > 0) {
+        if (remaining_ == 3 && Cross(pts_[prev_[cur]], pts_[cur], pts_[next_[cur]]) > 0) {
             Clip(cur);
         }
     }
@@ -406,12 +481,11 @@ class EarClipper {
   private:
     void BuildGrid() {
         const int n = static_cast<int>(pts_.size());
-        twin_.assign(n, 0);
-        if (mayTouch_) MarkTwins();
         std::vector<int> reflex;
         for (int i = 0; i < n; ++i) {
-            if (twin_[i] || Cross(pts_[prev_[i]], pts_[i], pts_[next_[i]]) <= 0) {
+            if (alive_[i] && (twin_[i] || Cross(pts_[prev_[i]], pts_[i], pts_[next_[i]]) <= 0)) {
                 reflex.push_back(i);
+                inGrid_[i] = 1;
             }
         }
         // About one reflex vertex per cell of the polygon's own area, so that a thin
@@ -464,26 +538,32 @@ class EarClipper {
             for (int k = cellStart_[r * grid_.cols + c0]; k < end; ++k) {
                 const IntPoint& pp = cellPts_[k];
                 if (pp.X < x0 || pp.X > x1 || pp.Y < y0 || pp.Y > y1) continue;
-                const int p = cellItems_[k];
-                if (!alive_[p] || p == a || p == b || p == c) continue;
-                if (!twin_[p] && Cross(pts_[prev_[p]], pp, pts_[next_[p]]) > 0) continue;
-                if (pp == pa || pp == pb || pp == pc) {
-                    // The polygon touches itself at a corner of the ear: the ear is blocked
-                    // only if the other visit's edges head into the ear.
-                    const IntPoint& from = pp == pa ? pb : pp == pb ? pc : pa;
-                    const IntPoint& to = pp == pa ? pc : pp == pb ? pa : pb;
-                    if (HeadsInto(pp, from, to, pts_[prev_[p]]) ||
-                        HeadsInto(pp, from, to, pts_[next_[p]])) {
-                        return false;
-                    }
-                    continue;
-                }
-                if (Cross(pa, pb, pp) >= 0 && Cross(pb, pc, pp) >= 0 && Cross(pc, pa, pp) >= 0) {
-                    return false;
-                }
+                if (Blocks(cellItems_[k], a, b, c)) return false;
             }
         }
+        for (const int p : extras_) {
+            if (Blocks(p, a, b, c)) return false;
+        }
         return true;
+    }
+
+    // Whether corner p keeps a -> b -> c from being an ear.
+    bool Blocks(int p, int a, int b, int c) const {
+        if (!alive_[p] || p == a || p == b || p == c) return false;
+        const IntPoint& pp = pts_[p];
+        if (!twin_[p] && Cross(pts_[prev_[p]], pp, pts_[next_[p]]) > 0) return false;
+        const IntPoint& pa = pts_[a];
+        const IntPoint& pb = pts_[b];
+        const IntPoint& pc = pts_[c];
+        if (pp == pa || pp == pb || pp == pc) {
+            // The polygon touches itself at a corner of the ear: the ear is blocked only if
+            // the other visit's edges head into the ear.
+            const IntPoint& from = pp == pa ? pb : pp == pb ? pc : pa;
+            const IntPoint& to = pp == pa ? pc : pp == pb ? pa : pb;
+            return HeadsInto(pp, from, to, pts_[prev_[p]]) ||
+                   HeadsInto(pp, from, to, pts_[next_[p]]);
+        }
+        return Cross(pa, pb, pp) >= 0 && Cross(pb, pc, pp) >= 0 && Cross(pc, pa, pp) >= 0;
     }
 
     // The segment corner -> q starts strictly inside the ear's angle at corner, which runs
@@ -502,12 +582,50 @@ class EarClipper {
         if (edgeTri_[b] >= 0) diagonals_.push_back({edgeTri_[b], t, b, c});
         edgeTri_[a] = t;
         Unlink(b);
+        --remaining_;
     }
 
-    void RemoveStraight(int b) {
-        // The joined edge only partly matches the triangles beside it: no merge across it.
-        edgeTri_[prev_[b]] = -1;
-        Unlink(b);
+    // Corners without area: repeated points, zero-width spikes and straight corners (those
+    // kept where another part of the polygon touches, so the touch point stays a corner).
+    bool Degenerate(int v) const {
+        const IntPoint& a = pts_[prev_[v]];
+        const IntPoint& b = pts_[v];
+        const IntPoint& c = pts_[next_[v]];
+        return Cross(a, b, c) == 0 && (!twin_[v] || Dot(a, b, c) <= 0);
+    }
+
+    // Removes degenerate corners starting at v and wherever removing one makes another;
+    // returns a corner that is still there. Clipping the lobes around a touch point leaves
+    // zero-width spikes behind, and one left in place would pass for an ear.
+    int Settle(int v) {
+        int kept = v;
+        stack_.clear();
+        stack_.push_back(v);
+        while (!stack_.empty() && remaining_ >= 3) {
+            const int u = stack_.back();
+            stack_.pop_back();
+            if (!alive_[u]) continue;
+            kept = u;
+            if (!Degenerate(u)) continue;
+            const int a = prev_[u];
+            const int c = next_[u];
+            // The joined edge only partly matches the triangles beside it: no merge across it.
+            edgeTri_[a] = -1;
+            Unlink(u);
+            --remaining_;
+            kept = a;
+            // A spike's removal turns the edge at c around: c may have become reflex.
+            if (!inGrid_[c] && Cross(pts_[prev_[c]], pts_[c], pts_[next_[c]]) <= 0) {
+                inGrid_[c] = 1;
+                extras_.push_back(c);
+            }
+            stack_.push_back(c);
+            stack_.push_back(a);
+        }
+        // A removed corner's next was alive when it went, so this walk ends on one alive.
+        while (!alive_[kept])
+            kept = next_[kept];
+        return kept;
     }
 
     void Unlink(int b) {
@@ -521,7 +639,10 @@ class EarClipper {
     std::vector<Triangle>& tris_;
     std::vector<Diagonal>& diagonals_;
     std::vector<int> prev_, next_, edgeTri_;
-    std::vector<char> alive_, twin_;
+    std::vector<char> alive_, twin_, inGrid_;
+    std::vector<int> extras_;  // corners turned reflex after the grid was built
+    std::vector<int> stack_;
+    int remaining_ = 0;
     CellGrid grid_;
     std::vector<int> cellStart_, cellItems_;
     Path cellPts_;  // copies of the items' points, read first by the ear test
@@ -594,12 +715,17 @@ double SignedArea(const std::vector<Vec2>& poly) {
     return 0.5 * a;
 }
 
-void Emit(const std::vector<Vec2>& piece, PolygonDecomposition& out) {
-    out.area += static_cast<float>(SignedArea(piece));
-    out.pieces.emplace_back(piece.begin(), piece.end());
-}
+// What b2PolygonShape::Set makes of the points: the welded points in input order and the
+// hull it wraps around them.
+struct SetOutcome {
+    int welded = 0;
+    Vec2 weldedPoints[kMaxVertices];
+    int count = 0;
+    Vec2 hull[kMaxVertices];
+};
 
-bool PassesPolygonSet(const std::vector<Vec2>& points) {
+// False where Set would assert.
+bool SimulateSet(const std::vector<Vec2>& points, SetOutcome& outcome) {
     const int count = static_cast<int>(points.size());
     if (count < 3 || count > kMaxVertices) return false;
     for (const Vec2 p : points) {
@@ -609,7 +735,7 @@ bool PassesPolygonSet(const std::vector<Vec2>& points) {
     // The steps of b2PolygonShape::Set, in float and in the same order, so that rounding
     // decides exactly as it does there. Weld first.
     const float weld = 0.5f * kLinearSlop;
-    Vec2 ps[kMaxVertices];
+    Vec2* ps = outcome.weldedPoints;
     int n = 0;
     for (const Vec2 v : points) {
         bool unique = true;
@@ -622,6 +748,7 @@ bool PassesPolygonSet(const std::vector<Vec2>& points) {
         }
         if (unique) ps[n++] = v;
     }
+    outcome.welded = n;
     if (n < 3) return false;
 
     // Gift wrapping from the right-most (then lowest) point.
@@ -658,7 +785,8 @@ bool PassesPolygonSet(const std::vector<Vec2>& points) {
     }
     if (m < 3) return false;
 
-    Vec2 vs[kMaxVertices];
+    Vec2* vs = outcome.hull;
+    outcome.count = m;
     for (int i = 0; i < m; ++i)
         vs[i] = ps[hull[i]];
     for (int i = 0; i < m; ++i) {
@@ -677,24 +805,83 @@ bool PassesPolygonSet(const std::vector<Vec2>& points) {
     return true;
 }
 
+bool PassesPolygonSet(const std::vector<Vec2>& points) {
+    SetOutcome outcome;
+    return SimulateSet(points, outcome);
+}
+
+double SignedArea(const Vec2* poly, int n) {
+    double a = 0.0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        a +=
+            static_cast<double>(poly[j].x) * poly[i].y - static_cast<double>(poly[i].x) * poly[j].y;
+    }
+    return 0.5 * a;
+}
+
+// Drops the corner that bends least if it is straight up to float rounding.
+bool DropNearlyStraightCorner(std::vector<Vec2>& piece) {
+    const int n = static_cast<int>(piece.size());
+    int best = -1;
+    double bestSine = 1e-5;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 a = piece[i == 0 ? n - 1 : i - 1], b = piece[i],
+                   c = piece[i + 1 < n ? i + 1 : 0];
+        const double ux = double(b.x) - a.x, uy = double(b.y) - a.y;
+        const double vx = double(c.x) - b.x, vy = double(c.y) - b.y;
+        const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+        const double sine = lengths > 0.0 ? std::abs(ux * vy - uy * vx) / lengths : 0.0;
+        if (sine <= bestSine) {
+            bestSine = sine;
+            best = i;
+        }
+    }
+    if (best < 0 || n <= 3) return false;
+    piece.erase(piece.begin() + best);
+    return true;
+}
+
+// Keeps a piece that Box2D takes as it is. Our pieces are convex on the integer grid; only
+// a sliver thinner than float rounding can come out of the conversion turned around. Set's
+// gift wrapping can also skip a real corner after one that float rounding made straight,
+// which would cut a wedge off the piece: such a near-straight corner is dropped first.
+bool Emit(std::vector<Vec2> piece, PolygonDecomposition& out) {
+    for (;;) {
+        const double area = SignedArea(piece);
+        SetOutcome set;
+        if (!(area > 0.0) || !SimulateSet(piece, set)) return false;
+        const double kept = SignedArea(set.hull, set.count);
+        if (kept >= SignedArea(set.weldedPoints, set.welded) * (1.0 - 1e-6)) {
+            out.area += static_cast<float>(area);
+            out.pieces.push_back(std::move(piece));
+            return true;
+        }
+        if (!DropNearlyStraightCorner(piece)) return false;
+    }
+}
+
 // Beyond what Set checks: the points must already be the convex counter-clockwise polygon
-// (up to float rounding) that Set will make of them, or it would quietly fill it out to
-// its hull. Our own pieces are convex by construction on the integer grid.
+// that Set will make of them, or it would quietly fill it out to its hull. "Convex" allows
+// each point to be off by a few float steps of the largest coordinate: a short edge next
+// to a long one turns that into a visible bend, which is still only rounding.
 bool IsConvexCounterClockwise(const std::vector<Vec2>& points) {
     const int count = static_cast<int>(points.size());
     double extent = 0.0;
-    for (const Vec2 p : points)
+    for (const Vec2 p : points) {
         extent = std::max({extent, std::abs(double(p.x)), std::abs(double(p.y))});
-    const double tolerance = 1e-6 + 8.0 * FLT_EPSILON * extent;
+    }
+    const double slack = 1e-7 + 4.0 * FLT_EPSILON * extent;
     for (int i = 0; i < count; ++i) {
         const Vec2 a = points[i];
-        const Vec2 b = points[(i + 1) % count];
+        const Vec2 b = points[i + 1 < count ? i + 1 : 0];
         const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
         const double len = std::sqrt(ex * ex + ey * ey);
         if (len == 0.0) continue;
         for (const Vec2 p : points) {
-            const double side = ex * (double(p.y) - a.y) - ey * (double(p.x) - a.x);
-            if (side < -tolerance * len) return false;
+            const double px = double(p.x) - a.x, py = double(p.y) - a.y;
+            // Moving a, b and p by `slack` changes this cross product by at most the bound.
+            const double side = ex * py - ey * px;
+            if (side < -2.0 * slack * (len + std::sqrt(px * px + py * py))) return false;
         }
     }
     return SignedArea(points) > 0.0;
@@ -741,16 +928,13 @@ void DecomposeSimple(Path pts, bool mayTouch, const Frame& frame, PolygonDecompo
         poly.clear();
         for (int k = 0; k < pieces[t].n; ++k)
             poly.push_back(frame.ToWorld(pts[pieces[t].v[k]]));
-        if (PassesPolygonSet(poly)) {
-            Emit(poly, out);
-            continue;
-        }
+        if (Emit(poly, out)) continue;
         if (pieces[t].n == 3) continue;
         for (int m = t; m >= 0; m = nextMember[m]) {
             poly.clear();
             for (const int v : tris[m].v)
                 poly.push_back(frame.ToWorld(pts[v]));
-            if (PassesPolygonSet(poly)) Emit(poly, out);
+            Emit(poly, out);
         }
     }
 }
@@ -758,14 +942,11 @@ void DecomposeSimple(Path pts, bool mayTouch, const Frame& frame, PolygonDecompo
 double NonZeroAreaOf(const std::vector<std::vector<Vec2>>& rings) {
     Frame frame;
     if (!MakeFrame(rings, 0.0, kMaxReferenceCoord, frame)) return 0.0;
-    ClipperLib::PolyTree tree;
-    if (!RunClipper(ClipperLib::ctUnion, ToPaths(rings, frame), {}, ClipperLib::pftNonZero, tree)) {
-        return 0.0;
-    }
+    Paths out;
+    if (!RunClipper(ClipperLib::ctUnion, ToPaths(rings, frame), {}, false, out)) return 0.0;
     double area = 0.0;
-    for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
-        area += std::abs(ClipperLib::Area(node->Contour)) * (node->IsHole() ? -1.0 : 1.0);
-    }
+    for (const Path& path : out)
+        area += ClipperLib::Area(path);  // holes count negative
     return area / (frame.scale * frame.scale);
 }
 
@@ -785,13 +966,14 @@ PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<std::vector<
         DecomposeSimple(paths[0], false, frame, out);
         return out;
     }
-    ClipperLib::PolyTree tree;
-    if (!RunClipper(ClipperLib::ctUnion, paths, {}, ClipperLib::pftNonZero, tree)) return out;
-    std::vector<Path> simple;
-    CollectSimplePolygons(tree, 0, simple);
-    for (Path& polygon : simple) {
+    Paths contours;
+    if (!RunClipper(ClipperLib::ctUnion, paths, {}, false, contours)) return out;
+    std::vector<Path> simple, touching;
+    Resolve(contours, 0, false, simple, touching);
+    for (Path& polygon : simple)
+        DecomposeSimple(std::move(polygon), false, frame, out);
+    for (Path& polygon : touching)
         DecomposeSimple(std::move(polygon), true, frame, out);
-    }
     return out;
 }
 
