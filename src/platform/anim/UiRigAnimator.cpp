@@ -1,5 +1,7 @@
 #include "platform/anim/UiRigAnimator.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -14,12 +16,11 @@ void UiRigAnimator::BuildParts(const RigData& data) {
         GameObject* go = runtime().CreateObject(p.name, &transform());
         go->layer = gameObject().layer;
         auto* rt = go->AddComponent<RectTransform>();
-        // Anchored at the centre of the rig's own rect, the rig origin; the pivot is the
-        // part's pivot so rotation and scale turn about the same point as in the world.
+        // Anchored at the centre of the rig's own rect (the rig origin) and placed by the
+        // centre of the picture, so an element that turns about its centre turns right.
         rt->anchorMin = {0.5f, 0.5f};
         rt->anchorMax = {0.5f, 0.5f};
-        rt->pivot = {p.pivotX, p.pivotY};
-        rt->sizeDelta = {p.width * pixelsPerUnit, p.height * pixelsPerUnit};
+        rt->pivot = {0.5f, 0.5f};
         auto* image = go->AddComponent<Image>();
         image->raycastTarget = false;
         image->preserveAspect = false;
@@ -47,10 +48,15 @@ void UiRigAnimator::ApplyPose(const RigSkeleton& skeleton) {
         Image* image = l.image.get();
         if (!go || !rt || !image) continue;
         const RigPartPose& p = pose[static_cast<size_t>(l.part)];
-        rt->anchoredPosition = p.worldPosition * pixelsPerUnit;
-        Transform& t = go->transform();
-        t.SetLocalRotation(p.worldRotation);
-        t.SetLocalScale({p.worldScale.x, p.worldScale.y, 1.0f});
+        const RigPart& setup = skeleton.data()->parts()[static_cast<size_t>(l.part)];
+        // The scale goes into the size (the UI scales about the pivot but cannot mirror a
+        // picture); the centre is found from the part's own pivot, turned and scaled.
+        const Vec2 size{setup.width * p.worldScale.x, setup.height * p.worldScale.y};
+        const Vec2 toCentre{(0.5f - setup.pivotX) * size.x, (0.5f - setup.pivotY) * size.y};
+        rt->anchoredPosition =
+            (p.worldPosition + Rotate(toCentre, p.worldRotation)) * pixelsPerUnit;
+        rt->sizeDelta = {std::fabs(size.x) * pixelsPerUnit, std::fabs(size.y) * pixelsPerUnit};
+        go->transform().SetLocalRotation(p.worldRotation);
         if (l.shownSprite != p.sprite) {
             l.shownSprite = p.sprite;
             image->sprite = skeleton.SpriteOf(l.part);

@@ -1,6 +1,8 @@
 // Plays a rig inside a UI canvas (the dog on the win panel): one child element per part,
 // each a RectTransform with an Image, posed every frame from the rig's tracks. The rig's
-// world units become canvas units through pixelsPerUnit.
+// world units become canvas units through pixelsPerUnit. Each element is placed by the
+// centre of its picture and carries the part's rotation on its transform; masks and
+// mirroring (negative scale) have no UI counterpart and are left out.
 #pragma once
 
 #include <vector>

@@ -252,10 +252,24 @@ TEST_F(RigAnimatorTest, UiRigPlacesImagesInCanvasUnits) {
     auto* image = head->GetComponent<Image>();
     ASSERT_NE(rect, nullptr);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(rect->anchoredPosition, (Vec2{0, 100}));
+    // The head's pivot (bottom middle) sits one unit up; its centre half a unit above.
+    EXPECT_EQ(rect->anchoredPosition, (Vec2{0, 150}));
     EXPECT_EQ(rect->sizeDelta, (Vec2{100, 100}));
-    EXPECT_EQ(rect->pivot, (Vec2{0.5f, 0.0f}));
     EXPECT_EQ(image->sprite, "t/head.svg");
     EXPECT_NEAR(image->color.a, 0.5f, kTol);
-    EXPECT_NEAR(rig->FindPartObject("tail")->transform().localRotation(), 25.0f, kTol);
+
+    // The tail's pivot is its centre: it stays where it is and only turns.
+    const Transform& tail = rig->FindPartObject("tail")->transform();
+    EXPECT_NEAR(tail.localRotation(), 25.0f, kTol);
+    const Vec2 tailAt =
+        rig->FindPartObject("tail")->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(tailAt.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(tailAt.y, 50.0f, 1e-3f);
+
+    // Parts under a scaled, turned parent move with it: "jump" doubles the body's height.
+    rig->SetAnimation(0, "jump", false);
+    rt.RunFrames(10, 10.0f);
+    // Body 1 up, the head 1 x 2 above it, its centre half its doubled height higher.
+    EXPECT_NEAR(rect->anchoredPosition.y, 400.0f, 1e-3f);
+    EXPECT_NEAR(rect->sizeDelta.y, 200.0f, 1e-3f);
 }
