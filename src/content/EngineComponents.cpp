@@ -1,5 +1,6 @@
 #include "content/EngineComponents.h"
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -48,6 +49,7 @@ void RegisterVisuals(qb::ComponentRegistry& r) {
 void RegisterEngineComponents() {
     auto& registry = qb::ComponentRegistry::Global();
     RegisterVisuals(registry);
+    qb::RegisterAnimComponents(registry);
     // Physics and UI components are added here as their layers land.
 }
 

@@ -14,6 +14,7 @@
 #include "menus/MenusComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/anim/TweenSystem.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Json.h"
@@ -195,6 +196,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterAudioComponents();
     RegisterProgressComponents();
     RegisterMenusComponents();
+    qb::TweenSystem::Install(rt);
     if (!InstallAudio(rt, report, error)) return false;
     if (!InstallProgress(rt, options, report, error)) return false;
 

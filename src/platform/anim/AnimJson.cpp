@@ -1,7 +1,3 @@
-// GCC 12 at -O2 reports a false -Warray-bounds inside nlohmann-json's parser; the pragma
-// must come before the includes to reach the library's inlined code.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 #include "platform/anim/AnimJson.h"
 
 #include <cmath>
@@ -15,14 +11,10 @@ using nlohmann::json;
 
 json AnimJson::ParseFile(const std::string& path, const std::string& displayName) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw AnimDataError(displayName + ": /: expected a readable file, none found");
+    if (!in) throw JsonError::ForFile(displayName, "could not open");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw AnimDataError(displayName + ": /: expected valid JSON (" + e.what() + ")");
-    }
+    return ParseJson(text.str(), displayName);
 }
 
 std::string AnimJson::DisplayName(const std::string& path) {
@@ -77,8 +69,7 @@ std::string AnimJson::Format(float v) {
 }
 
 void AnimJson::Fail(const std::string& pointer, const std::string& expected) const {
-    throw AnimDataError(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": expected " +
-                        expected);
+    throw AnimDataError(file_, pointer, "expected " + expected);
 }
 
 void AnimJson::Fail(const std::string& pointer, const std::string& expected,

@@ -3,17 +3,17 @@
 #pragma once
 
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.h"
 
 namespace qb {
 
 /// "file: /pointer: expected ..., got ..." — thrown by the loaders of src/platform/anim.
-class AnimDataError : public std::runtime_error {
+/// A JsonError, so whoever loads designer files catches these with the rest.
+class AnimDataError : public JsonError {
   public:
-    explicit AnimDataError(const std::string& message) : std::runtime_error(message) {}
+    using JsonError::JsonError;
 };
 
 /// Reads values out of one parsed file; each accessor throws AnimDataError on a mismatch.
@@ -23,7 +23,7 @@ class AnimJson {
 
     const std::string& file() const { return file_; }
 
-    /// Reads and parses the file at path; a missing or unreadable file is an error too.
+    /// Reads and parses the file at path, naming it displayName in errors (JsonError).
     static nlohmann::json ParseFile(const std::string& path, const std::string& displayName);
     /// The path relative to the source tree when it lies inside it ("assets/rigs/a.json").
     static std::string DisplayName(const std::string& path);

@@ -51,7 +51,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::TryLoad(const std:
                                                                       std::string& error) {
     try {
         return Load(name);
-    } catch (const AnimDataError& e) {
+    } catch (const JsonError& e) {
         error = e.what();
         return nullptr;
     }

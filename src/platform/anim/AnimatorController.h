@@ -32,7 +32,7 @@ struct AnimatorState {
 class AnimatorController {
   public:
     /// A controller name ("checker" for assets/animators/checker.json) or an absolute path.
-    /// Throws AnimDataError naming the file, the JSON pointer and what was expected.
+    /// Throws AnimDataError (a JsonError) naming the file, the JSON pointer and what was expected.
     static std::shared_ptr<const AnimatorController> Load(const std::string& name);
     static std::shared_ptr<const AnimatorController> TryLoad(const std::string& name,
                                                              std::string& error);

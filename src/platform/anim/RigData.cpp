@@ -341,7 +341,7 @@ std::shared_ptr<const RigData> RigData::Load(const std::string& name) {
 std::shared_ptr<const RigData> RigData::TryLoad(const std::string& name, std::string& error) {
     try {
         return Load(name);
-    } catch (const AnimDataError& e) {
+    } catch (const JsonError& e) {
         error = e.what();
         return nullptr;
     }

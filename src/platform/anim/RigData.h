@@ -44,7 +44,7 @@ struct RigAnimation {
 class RigData {
   public:
     /// Loads a rig (cached): an absolute path, or a file name under the rig folder.
-    /// Throws AnimDataError naming the file, the JSON pointer and what was expected.
+    /// Throws AnimDataError (a JsonError) naming the file, the JSON pointer and what was expected.
     static std::shared_ptr<const RigData> Load(const std::string& name);
     /// As Load, but returns null and puts the message into error.
     static std::shared_ptr<const RigData> TryLoad(const std::string& name, std::string& error);

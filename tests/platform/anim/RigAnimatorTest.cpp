@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "AnimTestData.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/anim/RigAnimator.h"
 #include "platform/anim/UiRigAnimator.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -272,4 +275,24 @@ TEST_F(RigAnimatorTest, UiRigPlacesImagesInCanvasUnits) {
     // Body 1 up, the head 1 x 2 above it, its centre half its doubled height higher.
     EXPECT_NEAR(rect->anchoredPosition.y, 400.0f, 1e-3f);
     EXPECT_NEAR(rect->sizeDelta.y, 200.0f, 1e-3f);
+}
+
+TEST_F(RigAnimatorTest, DesignerFileBuildsARigWithItsFields) {
+    ComponentRegistry registry;
+    RegisterAnimComponents(registry);
+    const Json object = {{"name", "Bee"},
+                         {"components",
+                          {{{"type", "RigAnimator"},
+                            {"skeletonData", DataPath("base.json")},
+                            {"animationName", "jump"},
+                            {"loop", false},
+                            {"timeScale", 2.0},
+                            {"sortingOrder", 6}}}}};
+    GameObject* bee = ObjectLoader(registry, nullptr).Build(object, JsonContext("bee.json"));
+    auto* rig = bee->GetComponent<RigAnimator>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->CurrentAnimationName(0), "jump") << "built after the fields were set";
+    Frames(3);  // twice as fast: the 0.5 s jump is over
+    EXPECT_TRUE(rig->GetCurrent(0)->complete());
+    EXPECT_EQ(rig->FindPartObject("body")->GetComponent<SpriteRenderer>()->sortingOrder, 6);
 }

@@ -211,9 +211,9 @@ TEST(RigData, BrokenJsonIsReportedWithTheFile) {
     animtest::WriteFile(dir / "r.json", R"({"parts": [)");
     std::string error;
     EXPECT_EQ(RigData::TryLoad((dir / "r.json").string(), error), nullptr);
-    EXPECT_EQ(error.rfind((dir / "r.json").string() + ": /: expected valid JSON", 0), 0u) << error;
+    EXPECT_EQ(error.rfind((dir / "r.json").string() + ": parse error at line 1", 0), 0u) << error;
     EXPECT_EQ(RigData::TryLoad((dir / "none.json").string(), error), nullptr);
-    EXPECT_EQ(error, (dir / "none.json").string() + ": /: expected a readable file, none found");
+    EXPECT_EQ(error, (dir / "none.json").string() + ": could not open");
 }
 
 // Whatever rigs the art holds at the time of the run: each loads, and each animation keys
