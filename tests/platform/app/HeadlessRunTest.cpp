@@ -1,0 +1,66 @@
+// Runs the real program headless, as CI and the level checker do.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(QB_BINARY) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("qb-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRunTest, SameSeedAndInputGiveByteIdenticalReports) {
+    std::ofstream(dir / "input.json") << R"({"events":[
+        {"frame":10,"pointer":"down","world":[0,1]},
+        {"frame":20,"pointer":"move","world":[1,2]},
+        {"frame":30,"pointer":"up"}]})";
+    for (const char* name : {"a.json", "b.json"}) {
+        ASSERT_EQ(RunGame("--headless --scene Sandbox --seed 3 --frames 240 --input " +
+                          (dir / "input.json").string() + " --watch Box1 --watch Ball1 --report " +
+                          (dir / name).string()),
+                  0);
+    }
+    const std::string a = ReadFile(dir / "a.json");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadFile(dir / "b.json"));
+}
+
+TEST_F(HeadlessRunTest, BadFlagsAndScriptsExitWithCodeTwo) {
+    std::ofstream(dir / "bad.json") << R"({"events":[{"frame":"soon","pointer":"up"}]})";
+    EXPECT_EQ(RunGame("--headless --bogus"), 2);
+    EXPECT_EQ(RunGame("--headless --frames -3"), 2);
+    EXPECT_EQ(RunGame("--headless --input " + (dir / "bad.json").string()), 2);
+    EXPECT_EQ(RunGame("--headless --input " + (dir / "missing.json").string()), 2);
+    EXPECT_EQ(RunGame("--headless --scene NoSuchScene --frames 1"), 2);
+}
+
+}  // namespace
