@@ -264,14 +264,9 @@ void RenderSystem::DrawCanvas(const UiCanvasView& view) {
                 }
                 if (style.size < 1.0f) continue;
                 if (text->outlineColor.a > 0) {
-                    TextStyle outline = style;
-                    outline.color = text->outlineColor;
-                    outline.color.a *= style.color.a;
-                    const float o = std::max(1.0f, std::round(style.size * 0.06f));
-                    const Vec2 offsets[8] = {{-o, 0},  {o, 0},  {0, -o}, {0, o},
-                                             {-o, -o}, {o, -o}, {-o, o}, {o, o}};
-                    for (const Vec2 off : offsets)
-                        renderer_->DrawText(text->text, anchor + off, outline);
+                    style.outlineColor = text->outlineColor;
+                    style.outlineColor.a *= style.color.a;
+                    style.outlineWidth = std::max(1.0f, std::round(style.size * 0.06f));
                 }
                 renderer_->DrawText(text->text, anchor, style);
             }

@@ -70,7 +70,9 @@ Button* UiBuilder::ButtonWithLabel(Transform& parent, const std::string& name,
     auto* button = go->AddComponent<Button>();
     if (onClick) button->AddListener(std::move(onClick));
     GameObject* text = go->runtime().CreateObject(name + "Label", &go->transform());
-    text->AddComponent<RectTransform>()->SetStretch({0, 0}, {1, 1}, 12, 8, 12, 8);
+    // Button pictures have a lip along the bottom; the word sits above it.
+    const float lip = sprite.empty() ? 0.0f : size.y * 0.15f;
+    text->AddComponent<RectTransform>()->SetStretch({0, 0}, {1, 1}, 12, 8 + lip, 12, 8);
     auto* t = text->AddComponent<Text>();
     t->text = label;
     t->fontSize = std::clamp(size.y * 0.42f, 36.0f, 72.0f);

@@ -111,6 +111,10 @@ GameObject* UiSystem::ElementAt(Vec2 screenPoint) const {
     return UiTree::HitTest(tree, screenPoint).object();
 }
 
+Button* UiSystem::pressedButton() const {
+    return pressed_.get();
+}
+
 void UiSystem::ConnectHooks(AppHooks& hooks) {
     hooks.tap = [this](const std::string& name) { return TapByName(name); };
 }

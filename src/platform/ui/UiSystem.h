@@ -37,7 +37,7 @@ class UiSystem : public EngineSystem {
     /// The top-most element taking presses at a screen point; null over the world.
     GameObject* ElementAt(Vec2 screenPoint) const;
     /// The button held down now, if any (it clicks when released over it).
-    Button* pressedButton() const { return pressed_.get(); }
+    Button* pressedButton() const;
 
     /// Points the headless input script's taps at TapByName.
     void ConnectHooks(AppHooks& hooks);
