@@ -11,6 +11,7 @@
 #include "audio/AudioOutput.h"
 #include "content/EngineComponents.h"
 #include "content/MenuScreens.h"
+#include "content/SandboxVisuals.h"
 #include "menus/MenusComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
@@ -216,7 +217,10 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
             if (PrefManager::pref) PrefManager::pref->CloseLoading();
         });
     }
-    rt.scenes().Register("Sandbox", [](qb::Runtime& r) { r.CreateObject("Ground"); });
+    rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
+        r.CreateObject("Ground");
+        AddSandboxVisuals(r);
+    });
     return true;
 }
 

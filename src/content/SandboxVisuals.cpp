@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,18 +25,26 @@ constexpr float kViewHalfHeight = 8.0f;  // 16 x 9 units on a portrait screen
 constexpr qb::Color kInk{0x2B / 255.0f, 0x2A / 255.0f, 0x33 / 255.0f, 1};
 constexpr qb::Color kInkEnd{0x4A / 255.0f, 0x4A / 255.0f, 0x5A / 255.0f, 1};
 
-// World size of an object's shape. The sandbox's physics objects are unit boxes and
-// balls and a wide ground slab unless they say otherwise through their scale.
-qb::Vec2 ShapeSize(const qb::GameObject& go, qb::Vec2 fallback) {
-    (void)go;
-    return fallback;
-}
-
-qb::SpriteRenderer* Dress(qb::GameObject& go, const std::string& sprite, qb::Vec2 size, int order) {
+// Sizes the picture to the object's collider (and centres it on the collider's offset),
+// so what is drawn is what collides; without a collider it keeps the fallback size.
+qb::SpriteRenderer* Dress(qb::GameObject& go, const std::string& sprite, qb::Vec2 fallback,
+                          int order) {
     auto* sr = go.AddComponent<qb::SpriteRenderer>();
     sr->sprite = sprite;
-    sr->size = ShapeSize(go, size);
+    sr->size = fallback;
     sr->sortingOrder = order;
+    qb::Vec2 offset{};
+    if (const auto* box = go.GetComponent<qb::BoxCollider2D>()) {
+        const float grow = 2.0f * box->edgeRadius();
+        sr->size = box->size() + qb::Vec2{grow, grow};
+        offset = box->offset();
+    } else if (const auto* circle = go.GetComponent<qb::CircleCollider2D>()) {
+        sr->size = {2.0f * circle->radius(), 2.0f * circle->radius()};
+        offset = circle->offset();
+    }
+    if (sr->size.x > 0 && sr->size.y > 0) {
+        sr->pivot = {0.5f - offset.x / sr->size.x, 0.5f - offset.y / sr->size.y};
+    }
     return sr;
 }
 
