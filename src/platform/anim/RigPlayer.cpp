@@ -4,7 +4,19 @@
 
 namespace qb {
 
+void RigPlayer::EnsureBuilt() {
+    // Game code may call in before this component's Awake (a sibling's Awake, a template
+    // builder): build from the fields as they are then.
+    if (!built_) Build();
+}
+
+RigSkeleton& RigPlayer::Skeleton() {
+    EnsureBuilt();
+    return skeleton_;
+}
+
 const RigAnimation* RigPlayer::Find(int track, const std::string& name) {
+    EnsureBuilt();
     if (track < 0) {
         runtime().log().Error("Rig track must be 0 or more, got " + std::to_string(track));
         return nullptr;
@@ -96,7 +108,7 @@ void RigPlayer::Tick(double dt) {
 }
 
 void RigPlayer::Awake() {
-    if (!built_) Build();
+    EnsureBuilt();
 }
 
 void RigPlayer::LateUpdate() {

@@ -49,7 +49,7 @@ class RigPlayer : public Component {
     /// and leaves the object without parts.
     void Reload();
 
-    RigSkeleton& Skeleton() { return skeleton_; }
+    RigSkeleton& Skeleton();
     const RigData* data() const { return skeleton_.data(); }
     bool valid() const { return skeleton_.data() != nullptr; }
 
@@ -60,7 +60,8 @@ class RigPlayer : public Component {
     /// and poses the part objects. LateUpdate calls it with the frame's time.
     void Tick(double dt);
 
-    /// On creation: loads the rig and builds the parts (unless Reload already did).
+    /// On creation: loads the rig and builds the parts, unless a call before it (Reload,
+    /// SetAnimation, Skeleton) already did.
     void Awake() override;
     /// Every frame after the Update hooks and the sequences: advances and poses the rig
     /// with the game's delta time. Must not be relied on by other LateUpdates for order.
@@ -75,6 +76,7 @@ class RigPlayer : public Component {
     virtual void ApplyPose(const RigSkeleton& skeleton) = 0;
 
   private:
+    void EnsureBuilt();
     void Build();
     void Pose();
     const RigAnimation* Find(int track, const std::string& name);

@@ -88,6 +88,17 @@ TEST_F(RigAnimatorTest, NonLoopingAnimationCompletesOnceAndHoldsItsLastPose) {
     EXPECT_NEAR(Part(rig, "head").localScale().y, 2.0f, kTol);
 }
 
+TEST_F(RigAnimatorTest, AnimationSetBeforeTheRigWakesUpIsKept) {
+    rt.BeginBuild();
+    auto* rig = rt.CreateObject("Hedgehog")->AddComponent<RigAnimator>();
+    rig->skeletonData = DataPath("base.json");
+    EXPECT_TRUE(rig->SetAnimation(0, "wag", true));  // before the build scope closes
+    rt.EndBuild();
+    Frames(5);
+    EXPECT_EQ(rig->CurrentAnimationName(0), "wag");
+    EXPECT_NEAR(Part(rig, "tail").localRotation(), 35.0f, kTol);
+}
+
 TEST_F(RigAnimatorTest, HigherTrackOverridesOnlyThePropertiesItKeys) {
     RigAnimator* rig = MakeRig("base.json", "wag");
     rig->SetAnimation(1, "nod", true);
