@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -285,9 +287,17 @@ FrameImage RenderSystem::CaptureFrame() {
 }
 
 void RenderSystem::OnWindowResized(int width, int height) {
-    // The window already has this size; asking for it again makes the renderer re-read
-    // its output and letterbox.
-    renderer_->Resize(width, height);
+    // The run loop reads the window's events itself; hand the renderer the one it needs
+    // to re-read its output and letterbox.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_->sdl())) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.data1 = width;
+        e.window.data2 = height;
+        renderer_->HandleEvent(e);
+    }
     SyncScreen();
 }
 

@@ -51,7 +51,8 @@ class RenderSystem : public EngineSystem {
     Renderer& renderer() { return *renderer_; }
     /// World units to screen pixels through the main camera.
     Vec2 WorldToScreen(Vec2 world) const;
-    /// The window changed size (window points); re-reads the output and Screen's size.
+    /// The window changed size (window points): the renderer re-reads its output and
+    /// letterbox, and Screen takes the new game-area size.
     void OnWindowResized(int width, int height);
 
     /// Fills the run loops' hooks: world-to-screen, drawing, screenshots, sizes and,

@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "RenderFixture.h"
+#include "platform/app/AppHooks.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -199,4 +201,45 @@ TEST_F(RenderSystemTest, ToastsShowInTheBottomThirdAndFadeOut) {
     rt.RunFrames(60 * 3);
     EXPECT_EQ(toasts->current(), "");
     EXPECT_EQ(darkInRow(system->CaptureFrame(), 768), 0) << "faded out";
+}
+
+TEST(RenderSystemWindow, ResizesReachTheScreenTheUiAndTheLetterbox) {
+    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Runtime rt;
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    auto rs = RenderSystem::CreateWindowed(rt, options, &error);
+    if (!rs) GTEST_SKIP() << "no window here: " << error;
+    AppHooks hooks;
+    rs->ConnectHooks(hooks);
+    RenderSystem* system = rt.AddSystem(std::move(rs));
+    rt.AddSystem(std::make_unique<UiSystem>(rt))->ConnectHooks(hooks);
+    GameObject* canvas = UiBuilder::CanvasRoot(rt, "Canvas");
+    int clicks = 0;
+    UiBuilder::ButtonWithLabel(canvas->transform(), "btn", "Go", {0.5f, 0.5f}, {}, {300, 300},
+                               [&] { ++clicks; });
+    EXPECT_EQ(Screen::width(), 540);
+
+    // A square window: the game area is 506x900 with bars left and right.
+    SDL_SetWindowSize(SDL_RenderGetWindow(system->renderer().sdl()), 900, 900);
+    hooks.windowResized(900, 900);
+    EXPECT_EQ(Screen::width(), 506);
+    EXPECT_EQ(Screen::height(), 900);
+    EXPECT_EQ(hooks.screenSize(), (Vec2{506, 900}));
+    const Vec2 centre = hooks.windowToScreen({450, 450});
+    EXPECT_NEAR(centre.x, 253, 1);
+    EXPECT_NEAR(centre.y, 450, 1);
+
+    // A click in the middle of the window lands on the centred button.
+    rt.input().BeginFrame();
+    rt.input().PointerDown(centre);
+    rt.Frame(1.0f / 60);
+    rt.input().BeginFrame();
+    rt.input().PointerUp(centre);
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(clicks, 1);
+    const FrameImage img = system->CaptureFrame();
+    EXPECT_TRUE(Near(img.At(20, 450), {0, 0, 0, 0xFF})) << "bar: " << Show(img.At(20, 450));
+    Screen::SetSize(1080, 1920);
 }
