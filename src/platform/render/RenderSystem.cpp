@@ -49,6 +49,20 @@ TextAlignH ToAlign(TextAlign a) {
                                    : TextAlignH::Center;
 }
 
+// The part of a rectangle a horizontal or vertical fill keeps.
+PixelRect FilledPart(const ImageDraw& d) {
+    PixelRect r = d.rect;
+    const float amount = d.fillAmount > 0 ? Clamp01(d.fillAmount) : 0.0f;
+    if (d.fill == ImageFill::Horizontal) {
+        r.w *= amount;
+        if (d.fillFromEnd) r.x = d.rect.x + d.rect.w - r.w;
+    } else if (d.fill == ImageFill::Vertical) {
+        r.h *= amount;
+        if (!d.fillFromEnd) r.y = d.rect.y + d.rect.h - r.h;
+    }
+    return r;
+}
+
 }  // namespace
 
 struct RenderSystem::WorldItem {
@@ -240,8 +254,10 @@ void RenderSystem::DrawCanvas(const UiCanvasView& view) {
                         d.clockwise = img->fillClockwise;
                         break;
                 }
-                if (d.sprite == kNoSprite && d.fill == ImageFill::Full && img->cornerRadius > 0) {
-                    renderer_->DrawRoundedRect(d.rect, img->cornerRadius * s, d.tint);
+                if (d.sprite == kNoSprite && img->cornerRadius > 0 &&
+                    d.fill != ImageFill::Radial360) {
+                    // A rounded bar keeps its round ends while it fills.
+                    renderer_->DrawRoundedRect(FilledPart(d), img->cornerRadius * s, d.tint);
                 } else {
                     renderer_->DrawImage(d);
                 }

@@ -22,7 +22,7 @@ class Image : public Component {
     bool fillClockwise = true;
     bool preserveAspect = false;  // a sprite keeps its aspect, centred in the rect
     bool raycastTarget = false;   // takes presses even without a button
-    float cornerRadius = 0.0f;    // canvas units; rounds a plain rectangle's corners
+    float cornerRadius = 0.0f;    // canvas units; rounds a plain rectangle (filled or not)
 
     float fillAmount() const { return fillAmount_; }
     /// Clamped to 0..1 (NaN counts as 0).

@@ -94,13 +94,21 @@ Slider* UiBuilder::SliderBar(Transform& parent, const std::string& name, Vec2 an
     auto* fillImg = fillGo->AddComponent<Image>();
     fillImg->color = fill;
     fillImg->fillMethod = FillMethod::Horizontal;
+    fillImg->cornerRadius = size.y * 0.5f;
 
     GameObject* handleGo = rt.CreateObject(name + "Handle", &go->transform());
     auto* handle = handleGo->AddComponent<RectTransform>();
     handle->SetFixed({0, 0.5f}, {0, 0}, {size.y * 1.6f, size.y * 1.6f});
-    auto* knob = handleGo->AddComponent<Image>();
+    // A white knob inside a dark ring, so it shows on white panels too.
+    auto* ring = handleGo->AddComponent<Image>();
+    ring->color = ui_colors::kOutline;
+    ring->cornerRadius = size.y * 0.8f;
+    GameObject* knobGo = rt.CreateObject(name + "Knob", &handleGo->transform());
+    const float rim = std::max(4.0f, size.y * 0.15f);
+    knobGo->AddComponent<RectTransform>()->SetStretch({0, 0}, {1, 1}, rim, rim, rim, rim);
+    auto* knob = knobGo->AddComponent<Image>();
     knob->color = Color::White();
-    knob->cornerRadius = size.y * 0.8f;
+    knob->cornerRadius = size.y * 0.8f - rim;
 
     auto* slider = go->AddComponent<Slider>();
     slider->minValue = minValue;
