@@ -195,7 +195,11 @@ class PhysicsWorldImpl {
     size_t pairCount() const { return pairs_.size(); }
 
     int bodyCount() const { return static_cast<int>(records_.size()); }
+    /// Shapes created and destroyed by collider rebuilds so far (for benchmarks).
+    uint64_t fixturesCreated = 0;
+    uint64_t fixturesDestroyed = 0;
     void OnObjectDestroyed(GameObject& object);
+    void NoteMutation() { ++mutations_; }
 
     /// Called by the Box2D listeners.
     void RecordBegin(b2Contact* contact);
@@ -205,8 +209,9 @@ class PhysicsWorldImpl {
     enum class EventKind : uint8_t { Exit, Enter, Stay };
     struct CurrentContact {
         PairKey key;
+        uint32_t order;  // position in Box2D's contact list, for a deterministic sort
+        bool swapped;    // fixture A of the contact is collider b of the key
         b2Contact* contact;
-        bool swapped;  // fixture A of the contact is collider b of the key
     };
     struct Event {
         EventKind kind = EventKind::Exit;
@@ -256,6 +261,9 @@ class PhysicsWorldImpl {
     std::vector<Handle> joints_;
     bool pendingWork_ = false;
     bool stepping_ = false;
+    // Bumped whenever colliders, bodies or the hierarchy change outside the step, so that
+    // call-back delivery re-checks what handlers may have destroyed only when needed.
+    uint64_t mutations_ = 0;
 
     // Contact tracking: pairs_ is the touching set after the last step (sorted).
     std::vector<PairKey> pairs_;

@@ -114,10 +114,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::OnObjectDestroyed(GameObject& object) {
+    impl_->NoteMutation();
     impl_->OnObjectDestroyed(object);
 }
 
 void PhysicsWorld::OnHierarchyChanged(GameObject& object) {
+    impl_->NoteMutation();
     impl_->ReattachSubtree(object);
 }
 
@@ -336,6 +338,7 @@ void PhysicsWorldImpl::UpdateFreeze(BodyRecord& rec, bool posed) {
 void PhysicsWorldImpl::DestroyBody(Rigidbody2D& rb) {
     BodyRecord* rec = rb.record_;
     if (!rec) return;
+    ++mutations_;
     // The colliders go to the next body up, or become static; pairs they are in stay, so
     // a collider that keeps touching gets no exit and no second enter.
     const std::vector<Handle> colliders = rec->colliders;
@@ -409,6 +412,7 @@ void PhysicsWorldImpl::RemoveColliderFromRecord(BodyRecord& rec, Handle collider
 void PhysicsWorldImpl::DetachCollider(Collider2D& c, bool deliverExits) {
     BodyRecord* rec = c.attached_;
     if (!rec) return;
+    ++mutations_;
     const uint64_t me = c.handle().Pack();
     std::vector<PairKey> ended;
     if (deliverExits) {
@@ -546,13 +550,26 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
         } else if (newKeys_[j].first < oldKeys_[i].first) {
             ++j;
         } else {
-            const uint32_t oi = oldKeys_[i].second, nj = newKeys_[j].second;
-            if (shapes_[nj].SameShape(*c.fixtures_[oi]->GetShape())) {
-                keepOld_[oi] = 1;
-                keepNew_[nj] = 1;
+            // Runs of equal keys (pieces in the same centimetre cell): match any to any.
+            const uint64_t key = oldKeys_[i].first;
+            size_t iEnd = i, jEnd = j;
+            while (iEnd < nOld && oldKeys_[iEnd].first == key)
+                ++iEnd;
+            while (jEnd < nNew && newKeys_[jEnd].first == key)
+                ++jEnd;
+            for (size_t jj = j; jj < jEnd; ++jj) {
+                const uint32_t nj = newKeys_[jj].second;
+                for (size_t ii = i; ii < iEnd; ++ii) {
+                    const uint32_t oi = oldKeys_[ii].second;
+                    if (keepOld_[oi] || !shapes_[nj].SameShape(*c.fixtures_[oi]->GetShape()))
+                        continue;
+                    keepOld_[oi] = 1;
+                    keepNew_[nj] = 1;
+                    break;
+                }
             }
-            ++i;
-            ++j;
+            i = iEnd;
+            j = jEnd;
         }
     }
     size_t doomed = 0;
@@ -568,6 +585,7 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
         }
     }
     DestroyMarked(body, doomed);
+    fixturesDestroyed += doomed;
     c.fixtures_.swap(keptFixtures_);
     c.fixtureKeys_.swap(keptKeys_);
 
@@ -607,6 +625,7 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
         }
         b2Fixture* f = body->CreateFixture(&def);
         f->SetDensity(c.density_);
+        ++fixturesCreated;
         c.fixtures_.push_back(f);
         c.fixtureKeys_.push_back(s.key);
         b2AABB box;
@@ -621,8 +640,9 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
     if (doomed == 0 && !any) return;
     MarkMassDirty(rec);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
-    // Bodies asleep under a new shape would not notice it until something woke them.
-    if (any && (c.isTrigger_ || body->GetType() != b2_dynamicBody)) WakeOverlapping(created);
+    // Bodies asleep under a new static shape would not notice it until something woke them
+    // (an awake moving body wakes what it touches by itself).
+    if (any && body->GetType() == b2_staticBody) WakeOverlapping(created);
 }
 
 void PhysicsWorldImpl::WakeOverlapping(const b2AABB& box) {
@@ -974,11 +994,12 @@ void PhysicsWorldImpl::CollectContacts() {
         const uint64_t ua = fa->GetUserData().pointer, ub = fb->GetUserData().pointer;
         if (!ua || !ub) continue;
         PairKey key{std::min(ua, ub), std::max(ua, ub), fa->IsSensor() || fb->IsSensor() ? 1u : 0u};
-        current_.push_back({key, contact, ua > ub});
+        current_.push_back({key, static_cast<uint32_t>(current_.size()), ua > ub, contact});
     }
-    std::stable_sort(
-        current_.begin(), current_.end(),
-        [](const CurrentContact& x, const CurrentContact& y) { return x.key < y.key; });
+    std::sort(current_.begin(), current_.end(),
+              [](const CurrentContact& x, const CurrentContact& y) {
+                  return x.key < y.key || (x.key == y.key && x.order < y.order);
+              });
 
     events_.clear();
     pointsA_.clear();
@@ -1084,28 +1105,43 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
         return static_cast<Collider2D*>(runtime.Resolve(Handle::Unpack(packed)));
     };
     Collider2D* ownC = resolve(own);
-    if (!ownC || !resolve(other)) return;
+    Collider2D* otherC = resolve(other);
+    if (!ownC || !otherC) return;
     if (kind != EventKind::Exit && !HasPair(key)) return;
     // Every component of the collider's object, then of its body's object: a snapshot, as
     // handlers may add or destroy components. Nested deliveries stack on top of it.
     const size_t base = targets_.size();
-    GameObject& go = ownC->gameObject();
-    for (const auto& comp : go.components())
+    GameObject* go = &ownC->gameObject();
+    for (const auto& comp : go->components())
         targets_.push_back(comp->handle());
-    if (Rigidbody2D* rb = ownC->attachedRigidbody(); rb && &rb->gameObject() != &go) {
-        for (const auto& comp : rb->gameObject().components())
+    GameObject* bodyGo = nullptr;
+    if (Rigidbody2D* rb = ownC->attachedRigidbody(); rb && &rb->gameObject() != go) {
+        bodyGo = &rb->gameObject();
+        for (const auto& comp : bodyGo->components())
             targets_.push_back(comp->handle());
     }
     const size_t end = targets_.size();
+    bool goActive = go->activeInHierarchy();
+    bool bodyActive = bodyGo && bodyGo->activeInHierarchy();
+    uint64_t seen = mutations_;
     for (size_t i = base; i < end; ++i) {
         auto* comp = static_cast<Component*>(runtime.Resolve(targets_[i]));
         if (!comp || comp->destroyed()) continue;
+        if (seen != mutations_) {
+            // A handler changed colliders, bodies or the hierarchy: check everything again.
+            seen = mutations_;
+            ownC = resolve(own);
+            otherC = resolve(other);
+            if (!ownC || !otherC) break;
+            if (kind != EventKind::Exit && !HasPair(key)) break;
+            go = &ownC->gameObject();
+            Rigidbody2D* rb = ownC->attachedRigidbody();
+            bodyGo = rb && &rb->gameObject() != go ? &rb->gameObject() : nullptr;
+            goActive = go->activeInHierarchy();
+            bodyActive = bodyGo && bodyGo->activeInHierarchy();
+        }
         const GameObject& target = comp->gameObject();
-        if (!target.activeInHierarchy() || target.destroyPending()) continue;
-        ownC = resolve(own);
-        Collider2D* otherC = resolve(other);
-        if (!ownC || !otherC) break;
-        if (kind != EventKind::Exit && !HasPair(key)) break;
+        if (!(&target == go ? goActive : bodyActive) || target.destroyPending()) continue;
         if (key.trigger) {
             switch (kind) {
                 case EventKind::Enter:

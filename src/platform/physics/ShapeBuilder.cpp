@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "platform/physics/PhysicsInternal.h"
 
@@ -18,12 +17,6 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h ^ (h >> 31);
 }
 
-uint64_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 bool Finite(b2Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -31,35 +24,55 @@ bool Finite(b2Vec2 v) {
 }  // namespace
 
 void ShapeDesc::ComputeKey() {
-    uint64_t h = Mix(kind, count);
-    h = Mix(h, Bits(radius));
-    const int n = kind == Polygon ? count : kind == Edge ? 4 : 1;
+    // The key is coarse on purpose (the centroid's centimetre cell): rebuilt pieces come back
+    // with coordinates that differ in the last digits, and SameShape then compares closely.
+    const int n = kind == Polygon ? count : kind == Edge ? 2 : 1;
+    const b2Vec2* p = kind == Edge ? v + 1 : v;
+    b2Vec2 c(0, 0);
     for (int i = 0; i < n; ++i)
-        h = Mix(Mix(h, Bits(v[i].x)), Bits(v[i].y));
+        c += p[i];
+    c *= 1.0f / static_cast<float>(n);
+    uint64_t h = Mix(kind, count);
+    h = Mix(h, static_cast<uint64_t>(static_cast<int64_t>(std::floor(c.x * 100.0f))));
+    h = Mix(h, static_cast<uint64_t>(static_cast<int64_t>(std::floor(c.y * 100.0f))));
     key = h;
 }
 
+namespace {
+
+bool Close(b2Vec2 a, b2Vec2 b) {
+    const float tol = 1e-4f + 1e-6f * std::max(std::fabs(a.x), std::fabs(a.y));
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+}  // namespace
+
 bool ShapeDesc::SameShape(const b2Shape& shape) const {
-    if (shape.m_radius != radius) return false;
+    if (std::fabs(shape.m_radius - radius) > 1e-6f) return false;
     switch (kind) {
         case Circle: {
             if (shape.m_type != b2Shape::e_circle) return false;
-            return static_cast<const b2CircleShape&>(shape).m_p == v[0];
+            return Close(static_cast<const b2CircleShape&>(shape).m_p, v[0]);
         }
         case Polygon: {
             if (shape.m_type != b2Shape::e_polygon) return false;
             const auto& p = static_cast<const b2PolygonShape&>(shape);
             if (p.m_count != count) return false;
-            for (int i = 0; i < count; ++i) {
-                if (!(p.m_vertices[i] == v[i])) return false;
+            // Box2D starts the hull at its right-most point, which two nearly equal
+            // vertices may swap: compare every rotation.
+            for (int shift = 0; shift < count; ++shift) {
+                bool all = true;
+                for (int i = 0; i < count && all; ++i)
+                    all = Close(p.m_vertices[(i + shift) % count], v[i]);
+                if (all) return true;
             }
-            return true;
+            return false;
         }
         case Edge: {
             if (shape.m_type != b2Shape::e_edge) return false;
             const auto& e = static_cast<const b2EdgeShape&>(shape);
-            return e.m_vertex0 == v[0] && e.m_vertex1 == v[1] && e.m_vertex2 == v[2] &&
-                   e.m_vertex3 == v[3];
+            return Close(e.m_vertex1, v[1]) && Close(e.m_vertex2, v[2]) &&
+                   Close(e.m_vertex0, v[0]) && Close(e.m_vertex3, v[3]);
         }
     }
     return false;
