@@ -11,6 +11,7 @@
 #include "audio/AudioOutput.h"
 #include "content/EngineComponents.h"
 #include "content/MenuScreens.h"
+#include "content/SandboxScene.h"
 #include "content/SandboxVisuals.h"
 #include "menus/MenusComponents.h"
 #include "platform/audio/AudioDevice.h"
@@ -218,7 +219,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         });
     }
     rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
-        r.CreateObject("Ground");
+        BuildSandboxScene(r);
         AddSandboxVisuals(r);
     });
     return true;
