@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -109,7 +110,7 @@ void RegisterEngineComponents() {
     RegisterVisuals(registry);
     RegisterUi(registry);
     qb::RegisterAnimComponents(registry);
-    // Physics components are added here as their layer lands.
+    qb::RegisterPhysicsComponents(registry);
 }
 
 }  // namespace content
