@@ -174,13 +174,16 @@ bool SegmentsTouch(const IntPoint& a, const IntPoint& b, const IntPoint& c, cons
            (d3 == 0 && WithinSpan(a, b, c)) || (d4 == 0 && WithinSpan(a, b, d));
 }
 
-// True when the closed path neither crosses nor touches itself, so that the union would
-// give it back unchanged and can be skipped: the common case of a stroke without a loop.
-// Segments are bucketed in a grid; when that gets crowded (long crossing segments) the
-// answer is "not known to be simple" and the union decides.
-bool IsSimpleRing(const Path& path) {
+enum class Contacts { kNone, kSome, kTooCrowded };
+
+// Finds the pairs of segments of a closed path that share a point (neighbours only when
+// one folds back over the other) and hands them to `onContact(i, j)`, segment i running
+// from point i to point i + 1; it stops when that returns false. Segments are bucketed in
+// a grid; when that gets crowded (long segments crossing everywhere) the search gives up.
+template <class OnContact>
+Contacts FindContacts(const Path& path, OnContact&& onContact) {
     const int n = static_cast<int>(path.size());
-    if (n < 3) return false;
+    if (n < 3) return Contacts::kSome;
     double perimeter = 0.0;
     for (int i = 0; i < n; ++i) {
         const IntPoint& a = path[i];
@@ -220,17 +223,18 @@ bool IsSimpleRing(const Path& path) {
     for (size_t k = 1; k < cellStart.size(); ++k)
         cellStart[k] += cellStart[k - 1];
     const int64_t entries = cellStart.back();
-    if (entries > budget) return false;
+    if (entries > budget) return Contacts::kTooCrowded;
     std::vector<int> items(static_cast<size_t>(entries));
     std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
     for (int i = 0; i < n; ++i)
         forCells(i, [&](int cell) { items[fill[cell]++] = i; });
 
     int64_t pairs = 0;
+    bool some = false;
     for (int cell = 0; cell < grid.Cells(); ++cell) {
         for (int x = cellStart[cell]; x < cellStart[cell + 1]; ++x) {
             for (int y = x + 1; y < cellStart[cell + 1]; ++y) {
-                if (++pairs > budget) return false;
+                if (++pairs > budget) return Contacts::kTooCrowded;
                 int i = items[x], j = items[y];
                 if (i > j) std::swap(i, j);
                 const IntPoint& a = path[i];
@@ -248,13 +252,72 @@ bool IsSimpleRing(const Path& path) {
                     const IntPoint& shared = j == i + 1 ? b : a;
                     const IntPoint& p = j == i + 1 ? a : b;
                     const IntPoint& q = j == i + 1 ? d : c;
-                    if (Cross(p, shared, q) == 0 && Dot(p, shared, q) < 0) return false;
+                    if (Cross(p, shared, q) != 0 || Dot(p, shared, q) >= 0) continue;
+                } else if (!SegmentsTouch(a, b, c, d)) {
                     continue;
                 }
-                if (SegmentsTouch(a, b, c, d)) return false;
+                some = true;
+                if (!onContact(i, j)) return Contacts::kSome;
             }
         }
     }
+    return some ? Contacts::kSome : Contacts::kNone;
+}
+
+// True when the closed path neither crosses nor touches itself, so that the union would
+// give it back unchanged and can be skipped: the common case of a stroke without a loop.
+bool IsSimpleRing(const Path& path) {
+    return FindContacts(path, [](int, int) { return false; }) == Contacts::kNone;
+}
+
+// Where a corner of the path lies inside one of its own edges (the union leaves such
+// touches, and so does a cut along a line that an edge ends on), adds that point to the
+// edge, so that splitting at repeated points can take the path apart. False when there is
+// nothing to add or segments properly cross, which this cannot mend.
+bool AddTouchPoints(Path& path) {
+    const int n = static_cast<int>(path.size());
+    std::vector<std::pair<int, IntPoint>> added;  // segment, point on it
+    bool crossing = false;
+    const auto onSegment = [&](int seg, const IntPoint& p) {
+        const IntPoint& a = path[seg];
+        const IntPoint& b = path[seg + 1 < n ? seg + 1 : 0];
+        if (!(p == a) && !(p == b) && Cross(a, b, p) == 0 && WithinSpan(a, b, p)) {
+            added.emplace_back(seg, p);
+            return true;
+        }
+        return false;
+    };
+    const Contacts found = FindContacts(path, [&](int i, int j) {
+        const int i1 = i + 1 < n ? i + 1 : 0, j1 = j + 1 < n ? j + 1 : 0;
+        bool touch = onSegment(i, path[j]);
+        touch = onSegment(i, path[j1]) || touch;
+        touch = onSegment(j, path[i]) || touch;
+        touch = onSegment(j, path[i1]) || touch;
+        // Sharing an end point is what splitting takes care of; anything else crosses.
+        const bool sharedEnd = path[i] == path[j] || path[i] == path[j1] || path[i1] == path[j] ||
+                               path[i1] == path[j1];
+        crossing = crossing || (!touch && !sharedEnd);
+        return !crossing;
+    });
+    if (found == Contacts::kTooCrowded || crossing || added.empty()) return false;
+    std::sort(added.begin(), added.end(), [&](const auto& x, const auto& y) {
+        if (x.first != y.first) return x.first < y.first;
+        const IntPoint& a = path[x.first];
+        const auto distance = [&](const IntPoint& p) {
+            return std::abs(double(p.X - a.X)) + std::abs(double(p.Y - a.Y));
+        };
+        return distance(x.second) < distance(y.second);
+    });
+    Path result;
+    result.reserve(path.size() + added.size());
+    size_t k = 0;
+    for (int i = 0; i < n; ++i) {
+        result.push_back(path[i]);
+        for (; k < added.size() && added[k].first == i; ++k) {
+            if (!(result.back() == added[k].second)) result.push_back(added[k].second);
+        }
+    }
+    path = std::move(result);
     return true;
 }
 
@@ -321,9 +384,10 @@ void SplitAtTouches(const Path& path, std::vector<Path>& loops) {
 // A hole is opened by cutting the region along an axis-parallel line through the middle of
 // it, which leaves a notch in each half; each half has fewer holes, so this ends. Loops
 // that still touch themselves in some other way get one strictly simple pass of Clipper;
-// `touching` receives whatever even that leaves.
+// `tangled` receives the few that even that leaves crossing (Clipper rounds the points
+// where nearly parallel edges cross, and that can make new crossings).
 void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path>& simple,
-             std::vector<Path>& touching) {
+             std::vector<Path>& tangled) {
     std::vector<Path> loops;
     for (const Path& contour : contours) {
         if (contour.size() >= 3) SplitAtTouches(contour, loops);
@@ -367,12 +431,14 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
             if (SignedAreaOf(loop) <= 0.0) continue;
             if (IsSimpleRing(loop)) {
                 simple.push_back(std::move(loop));
+            } else if (AddTouchPoints(loop)) {
+                Resolve({loop}, depth + 1, strictDone, simple, tangled);
             } else if (strictDone) {
-                touching.push_back(std::move(loop));
+                tangled.push_back(std::move(loop));
             } else {
                 Paths strict;
                 if (RunClipper(ClipperLib::ctUnion, {loop}, {}, true, strict)) {
-                    Resolve(strict, depth + 1, true, simple, touching);
+                    Resolve(strict, depth + 1, true, simple, tangled);
                 }
             }
         }
@@ -389,7 +455,7 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
     for (const Paths& half : halves) {
         Paths part;
         if (RunClipper(ClipperLib::ctIntersection, subject, half, strictDone, part)) {
-            Resolve(part, depth + 1, strictDone, simple, touching);
+            Resolve(part, depth + 1, strictDone, simple, tangled);
         }
     }
 }
@@ -403,16 +469,13 @@ struct Diagonal {
     int earlier, later, u, v;
 };
 
-// Ear clipping of one counter-clockwise polygon that does not cross itself but, coming from
-// the union, may touch itself at vertices. In a simple polygon only vertices that started
-// reflex (or straight) can block an ear, and clipping never makes a vertex reflex, so those
-// are kept in a uniform grid and the ear test only visits the cells under the ear. Vertices
-// sharing their point with another are kept there too, whatever their angle.
+// Ear clipping of one simple counter-clockwise polygon. Only vertices that started reflex
+// (or straight) can block an ear, and clipping never makes a vertex reflex, so those are
+// kept in a uniform grid and the ear test only visits the cells under the ear.
 class EarClipper {
   public:
-    EarClipper(const Path& pts, bool mayTouch, std::vector<Triangle>& tris,
-               std::vector<Diagonal>& diagonals)
-        : pts_(pts), mayTouch_(mayTouch), tris_(tris), diagonals_(diagonals) {}
+    EarClipper(const Path& pts, std::vector<Triangle>& tris, std::vector<Diagonal>& diagonals)
+        : pts_(pts), tris_(tris), diagonals_(diagonals) {}
 
     void Run() {
         const int n = static_cast<int>(pts_.size());
@@ -421,12 +484,10 @@ class EarClipper {
         edgeTri_.assign(n, -1);
         alive_.assign(n, 1);
         inGrid_.assign(n, 0);
-        twin_.assign(n, 0);
         for (int i = 0; i < n; ++i) {
             prev_[i] = i == 0 ? n - 1 : i - 1;
             next_[i] = i == n - 1 ? 0 : i + 1;
         }
-        if (mayTouch_) MarkTwins();
         remaining_ = n;
         int cur = 0;
         for (int i = 0; i < n; ++i) {
@@ -483,7 +544,7 @@ class EarClipper {
         const int n = static_cast<int>(pts_.size());
         std::vector<int> reflex;
         for (int i = 0; i < n; ++i) {
-            if (alive_[i] && (twin_[i] || Cross(pts_[prev_[i]], pts_[i], pts_[next_[i]]) <= 0)) {
+            if (alive_[i] && Cross(pts_[prev_[i]], pts_[i], pts_[next_[i]]) <= 0) {
                 reflex.push_back(i);
                 inGrid_[i] = 1;
             }
@@ -505,18 +566,6 @@ class EarClipper {
             const int k = fill[CellOf(pts_[i])]++;
             cellItems_[k] = i;
             cellPts_[k] = pts_[i];
-        }
-    }
-
-    void MarkTwins() {
-        std::vector<int> order(pts_.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<int>(i);
-        std::sort(order.begin(), order.end(), [&](int i, int j) {
-            return pts_[i].X != pts_[j].X ? pts_[i].X < pts_[j].X : pts_[i].Y < pts_[j].Y;
-        });
-        for (size_t k = 1; k < order.size(); ++k) {
-            if (pts_[order[k]] == pts_[order[k - 1]]) twin_[order[k]] = twin_[order[k - 1]] = 1;
         }
     }
 
@@ -551,26 +600,9 @@ class EarClipper {
     bool Blocks(int p, int a, int b, int c) const {
         if (!alive_[p] || p == a || p == b || p == c) return false;
         const IntPoint& pp = pts_[p];
-        if (!twin_[p] && Cross(pts_[prev_[p]], pp, pts_[next_[p]]) > 0) return false;
-        const IntPoint& pa = pts_[a];
-        const IntPoint& pb = pts_[b];
-        const IntPoint& pc = pts_[c];
-        if (pp == pa || pp == pb || pp == pc) {
-            // The polygon touches itself at a corner of the ear: the ear is blocked only if
-            // the other visit's edges head into the ear.
-            const IntPoint& from = pp == pa ? pb : pp == pb ? pc : pa;
-            const IntPoint& to = pp == pa ? pc : pp == pb ? pa : pb;
-            return HeadsInto(pp, from, to, pts_[prev_[p]]) ||
-                   HeadsInto(pp, from, to, pts_[next_[p]]);
-        }
-        return Cross(pa, pb, pp) >= 0 && Cross(pb, pc, pp) >= 0 && Cross(pc, pa, pp) >= 0;
-    }
-
-    // The segment corner -> q starts strictly inside the ear's angle at corner, which runs
-    // counter-clockwise from the direction of `from` to the direction of `to`.
-    static bool HeadsInto(const IntPoint& corner, const IntPoint& from, const IntPoint& to,
-                          const IntPoint& q) {
-        return Cross(corner, from, q) > 0 && Cross(corner, q, to) > 0;
+        if (Cross(pts_[prev_[p]], pp, pts_[next_[p]]) > 0) return false;
+        return Cross(pts_[a], pts_[b], pp) >= 0 && Cross(pts_[b], pts_[c], pp) >= 0 &&
+               Cross(pts_[c], pts_[a], pp) >= 0;
     }
 
     void Clip(int b) {
@@ -585,18 +617,11 @@ class EarClipper {
         --remaining_;
     }
 
-    // Corners without area: repeated points, zero-width spikes and straight corners (those
-    // kept where another part of the polygon touches, so the touch point stays a corner).
-    bool Degenerate(int v) const {
-        const IntPoint& a = pts_[prev_[v]];
-        const IntPoint& b = pts_[v];
-        const IntPoint& c = pts_[next_[v]];
-        return Cross(a, b, c) == 0 && (!twin_[v] || Dot(a, b, c) <= 0);
-    }
+    // Corners without area: repeated points, zero-width spikes and straight corners.
+    bool Degenerate(int v) const { return Cross(pts_[prev_[v]], pts_[v], pts_[next_[v]]) == 0; }
 
     // Removes degenerate corners starting at v and wherever removing one makes another;
-    // returns a corner that is still there. Clipping the lobes around a touch point leaves
-    // zero-width spikes behind, and one left in place would pass for an ear.
+    // returns a corner that is still there. A spike left in place could pass for an ear.
     int Settle(int v) {
         int kept = v;
         stack_.clear();
@@ -635,11 +660,10 @@ class EarClipper {
     }
 
     const Path& pts_;
-    const bool mayTouch_;
     std::vector<Triangle>& tris_;
     std::vector<Diagonal>& diagonals_;
     std::vector<int> prev_, next_, edgeTri_;
-    std::vector<char> alive_, twin_, inGrid_;
+    std::vector<char> alive_, inGrid_;
     std::vector<int> extras_;  // corners turned reflex after the grid was built
     std::vector<int> stack_;
     int remaining_ = 0;
@@ -890,14 +914,14 @@ bool IsConvexCounterClockwise(const std::vector<Vec2>& points) {
 // Triangulates one simple polygon, merges the triangles and keeps the pieces Box2D takes.
 // A merged piece that fails (rare: welding can break a wide, flat one) falls back to its
 // own triangles, each checked again.
-void DecomposeSimple(Path pts, bool mayTouch, const Frame& frame, PolygonDecomposition& out) {
+void DecomposeSimple(Path pts, const Frame& frame, PolygonDecomposition& out) {
     if (pts.size() < 3) return;
     if (SignedAreaOf(pts) < 0.0) std::reverse(pts.begin(), pts.end());
     std::vector<Triangle> tris;
     std::vector<Diagonal> diagonals;
     tris.reserve(pts.size());
     diagonals.reserve(pts.size());
-    EarClipper(pts, mayTouch, tris, diagonals).Run();
+    EarClipper(pts, tris, diagonals).Run();
     if (tris.empty()) return;
 
     const int count = static_cast<int>(tris.size());
@@ -950,6 +974,97 @@ double NonZeroAreaOf(const std::vector<std::vector<Vec2>>& rings) {
     return area / (frame.scale * frame.scale);
 }
 
+// Trapezoids of what a crossing loop fills under the nonzero rule, for the rare loops the
+// ear clipper cannot take. Between two neighbouring corner heights every edge runs from
+// bottom to top; where two of them cross the slab is split at the crossing, so that inside
+// a slab the edges keep their order and the filled stretches between them are trapezoids.
+class SlabDecomposer {
+  public:
+    SlabDecomposer(const Path& loop, const Frame& frame, PolygonDecomposition& out)
+        : frame_(frame), out_(out) {
+        const size_t n = loop.size();
+        std::vector<double> heights;
+        for (size_t i = 0; i < n; ++i) {
+            const IntPoint& a = loop[i];
+            const IntPoint& b = loop[i + 1 < n ? i + 1 : 0];
+            heights.push_back(static_cast<double>(a.Y));
+            if (a.Y == b.Y) continue;
+            const bool up = a.Y < b.Y;
+            const IntPoint& lo = up ? a : b;
+            const IntPoint& hi = up ? b : a;
+            edges_.push_back({double(lo.X), double(lo.Y), double(hi.X), double(hi.Y), up ? 1 : -1});
+        }
+        std::sort(heights.begin(), heights.end());
+        heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+        for (size_t k = 1; k < heights.size(); ++k)
+            Slab(heights[k - 1], heights[k], 0);
+    }
+
+  private:
+    struct Edge {
+        double x0, y0, x1, y1;
+        int winding;
+        double XAt(double y) const { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); }
+    };
+    struct Span {
+        double bottom, top;
+        int winding;
+    };
+
+    void Slab(double y0, double y1, int depth) {
+        std::vector<Span> spans;
+        for (const Edge& e : edges_) {
+            if (e.y0 <= y0 && e.y1 >= y1) spans.push_back({e.XAt(y0), e.XAt(y1), e.winding});
+        }
+        // Ordered at mid-height, where edges meeting at a corner on the slab's edge are
+        // already apart.
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.bottom + a.top < b.bottom + b.top; });
+        // Neighbours out of that order at the bottom or the top cross inside the slab.
+        double split = y1;
+        for (size_t i = 1; i < spans.size(); ++i) {
+            const Span& a = spans[i - 1];
+            const Span& b = spans[i];
+            if (a.bottom <= b.bottom && a.top <= b.top) continue;
+            const double slopes = (a.top - a.bottom) - (b.top - b.bottom);
+            if (slopes == 0.0) continue;
+            const double t = (b.bottom - a.bottom) / slopes;
+            const double y = y0 + (y1 - y0) * std::clamp(t, 0.0, 1.0);
+            if (y - y0 > 0.5 && y1 - y > 0.5) split = std::min(split, y);
+        }
+        // Crossings within half a grid unit of the slab's edge are rounding: no split.
+        if (split < y1 && depth < 64) {
+            Slab(y0, split, depth + 1);
+            Slab(split, y1, depth + 1);
+            return;
+        }
+        int winding = 0;
+        size_t start = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const int before = winding;
+            winding += spans[i].winding;
+            if (before == 0 && winding != 0) start = i;
+            if (before != 0 && winding == 0) Trapezoid(spans[start], spans[i], y0, y1);
+        }
+    }
+
+    void Trapezoid(const Span& left, const Span& right, double y0, double y1) {
+        const auto world = [&](double x, double y) {
+            return Vec2{static_cast<float>(frame_.cx + x / frame_.scale),
+                        static_cast<float>(frame_.cy + y / frame_.scale)};
+        };
+        std::vector<Vec2> piece{world(left.bottom, y0)};
+        if (right.bottom > left.bottom) piece.push_back(world(right.bottom, y0));
+        piece.push_back(world(right.top, y1));
+        if (left.top < right.top) piece.push_back(world(left.top, y1));
+        if (piece.size() >= 3) Emit(std::move(piece), out_);
+    }
+
+    const Frame& frame_;
+    PolygonDecomposition& out_;
+    std::vector<Edge> edges_;
+};
+
 }  // namespace
 
 PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<Vec2>& ring) {
@@ -963,17 +1078,17 @@ PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<std::vector<
     const Paths paths = ToPaths(rings, frame);
     if (paths.empty()) return out;
     if (paths.size() == 1 && IsSimpleRing(paths[0])) {
-        DecomposeSimple(paths[0], false, frame, out);
+        DecomposeSimple(paths[0], frame, out);
         return out;
     }
     Paths contours;
     if (!RunClipper(ClipperLib::ctUnion, paths, {}, false, contours)) return out;
-    std::vector<Path> simple, touching;
-    Resolve(contours, 0, false, simple, touching);
+    std::vector<Path> simple, tangled;
+    Resolve(contours, 0, false, simple, tangled);
     for (Path& polygon : simple)
-        DecomposeSimple(std::move(polygon), false, frame, out);
-    for (Path& polygon : touching)
-        DecomposeSimple(std::move(polygon), true, frame, out);
+        DecomposeSimple(std::move(polygon), frame, out);
+    for (const Path& polygon : tangled)
+        SlabDecomposer{polygon, frame, out};
     return out;
 }
 

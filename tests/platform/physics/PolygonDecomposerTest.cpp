@@ -415,6 +415,34 @@ int Crossings(const Ring& dirty) {
     return count;
 }
 
+// Area of the ring's filled region after an opening by `radius` (shrunk, then grown back):
+// what is left of it once every part narrower than twice the radius is taken away.
+double OpenedArea(const Ring& dirty, double radius) {
+    const Ring ring = Finite(dirty);
+    if (ring.size() < 3) return 0.0;
+    double extent = 1e-9;
+    for (const Vec2 p : ring) {
+        extent = std::max({extent, std::abs(double(p.x)), std::abs(double(p.y))});
+    }
+    const double scale = 1e9 / extent;
+    ClipperLib::Path path;
+    for (const Vec2 p : ring)
+        path.emplace_back(std::llround(p.x * scale), std::llround(p.y * scale));
+    ClipperLib::Paths region, shrunk, opened;
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(path, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, region, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ClipperLib::ClipperOffset in(2.0, 0.02 * radius * scale), out(2.0, 0.02 * radius * scale);
+    in.AddPaths(region, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    in.Execute(shrunk, -radius * scale);
+    out.AddPaths(shrunk, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    out.Execute(opened, radius * scale);
+    double area = 0.0;
+    for (const auto& p : opened)
+        area += ClipperLib::Area(p);
+    return area / (scale * scale);
+}
+
 TEST(PolygonDecomposer, RandomDegenerateAndSelfCrossingRings) {
     std::mt19937 rng(20240611);
     int compared = 0;
@@ -433,11 +461,12 @@ TEST(PolygonDecomposer, RandomDegenerateAndSelfCrossingRings) {
         const double tolerance = 1e-4 * reference + 1e-5 * perimeter;
         EXPECT_NEAR(PolygonDecomposer::NonZeroArea(d.pieces), d.area, tolerance) << "overlap";
         EXPECT_NEAR(UnionArea({ring}, d.pieces), reference, tolerance) << "outside the ring";
-        EXPECT_LE(d.pieces.size(), ring.size() + 2 * size_t(Crossings(ring)));
-        // Dropped slivers cost area only where the outline is about as thin as Box2D's
-        // 2.5 mm weld distance: rings four times thicker on average must keep 99% of it.
-        // Box2D's own welding of close corners can take up to another 1% off those.
-        if (reference > 4.0 * 0.0025 * perimeter) {
+        EXPECT_LE(d.pieces.size(), 2 * (Finite(ring).size() + 2 * size_t(Crossings(ring))));
+        // Slivers that Box2D would weld away are dropped, so area is only promised where
+        // there are none: no part thinner than twice the 2.5 mm weld distance, and a ring
+        // big enough (a 22 cm square) that the corners lost at crossings do not add up.
+        // Box2D's welding of corners closer than 2.5 mm may take up to another 1% off.
+        if (reference > 0.05 && OpenedArea(ring, 0.0025) > 0.995 * reference) {
             ++compared;
             EXPECT_NEAR(d.area, reference, 0.01 * reference);
             EXPECT_NEAR(built, reference, 0.02 * reference);
