@@ -9,14 +9,15 @@
 #include "audio/AudioComponents.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioOutput.h"
+#include "content/AssetCheck.h"
 #include "content/EngineComponents.h"
 #include "content/MenuScreens.h"
 #include "content/SandboxScene.h"
 #include "content/SandboxVisuals.h"
 #include "menus/MenusComponents.h"
+#include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/anim/TweenSystem.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Json.h"
@@ -199,6 +200,11 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterProgressComponents();
     RegisterMenusComponents();
     qb::TweenSystem::Install(rt);
+    if (const auto errors = CheckAssets(kAssets); !errors.empty()) {
+        error = errors.front();
+        if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more)";
+        return false;
+    }
     if (!InstallAudio(rt, report, error)) return false;
     if (!InstallProgress(rt, options, report, error)) return false;
 

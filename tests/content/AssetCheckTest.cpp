@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/AssetCheck.h"
+#include "platform/anim/RigData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / "qb-assetcheck";
+        fs::remove_all(root);
+        fs::create_directories(root / "sprites/dog");
+        fs::create_directories(root / "rigs");
+        Write(
+            "sprites/dog/head.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+        Write(
+            "rigs/dog.json",
+            R"({"parts": [{"name": "head", "sprite": "dog/head.svg", "width": 1, "height": 1}]})");
+        qb::RigData::ClearCache();
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        qb::RigData::ClearCache();
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
+    fs::path root;
+};
+
+TEST_F(AssetCheckTest, AGoodSetPasses) {
+    EXPECT_TRUE(content::CheckAssets(root).empty());
+}
+
+TEST_F(AssetCheckTest, EachBrokenFileIsNamed) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"sprites/dog/ear.svg", "<svg width=\"4\" height=\"4\"><g></svg>",
+         "assets/sprites/dog/ear.svg: line 1"},
+        {"rigs/bee.json",
+         R"({"parts": [{"name": "wing", "sprite": "bee/wing.svg", "width": 1, "height": 1}]})",
+         "assets/rigs/bee.json: expected existing sprites, no file assets/sprites/bee/wing.svg"},
+        {"rigs/cat.json", R"({"parts": [{"name": 3}]})", "cat.json: /parts/0/name"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Write(c.file, c.text);
+        const auto errors = content::CheckAssets(root);
+        ASSERT_EQ(errors.size(), 1u) << c.file;
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+}
+
+}  // namespace
