@@ -29,6 +29,7 @@ Runtime::Runtime(uint64_t seed) : random_(seed) {
 }
 
 Runtime::~Runtime() {
+    shuttingDown_ = true;
     DestroyAll();
     scheduler_.Clear();
     systems_.clear();

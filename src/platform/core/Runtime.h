@@ -53,6 +53,8 @@ class Runtime {
     size_t objectCount() const { return order_.size(); }
 
     Object* Resolve(Handle h) const;
+    /// True while the destructor destroys every object.
+    bool shuttingDown() const { return shuttingDown_; }
 
     /// While a build scope is open, creation hooks wait; closing the outermost scope runs
     /// them for everything built inside, in creation order.
@@ -111,6 +113,7 @@ class Runtime {
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
     int buildDepth_ = 0;
+    bool shuttingDown_ = false;
     double accumulator_ = 0.0;
 
     Clock clock_;

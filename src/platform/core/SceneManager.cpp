@@ -34,11 +34,13 @@ void SceneManager::Process(Runtime& rt) {
 }
 
 void SceneManager::LoadNow(Runtime& rt, const std::string& name) {
+    unloading_ = true;
     for (GameObject* go : rt.Objects()) {
         if (!go->transform().parent() && !go->persistent() && rt.Resolve(go->handle())) {
             rt.DestroyImmediate(go);
         }
     }
+    unloading_ = false;
     active_ = name;
     building_ = name;
     history_.push_back(name);

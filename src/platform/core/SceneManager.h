@@ -33,6 +33,9 @@ class SceneManager {
     const std::string& activeScene() const { return active_; }
     /// Every scene loaded so far, in order.
     const std::vector<std::string>& history() const { return history_; }
+    /// True while a load destroys the previous scene's objects (systems use it to skip
+    /// call-backs into objects that are about to go anyway).
+    bool unloading() const { return unloading_; }
 
   private:
     friend class Runtime;
@@ -46,6 +49,7 @@ class SceneManager {
     std::string active_;
     std::string building_;
     std::vector<std::string> history_;
+    bool unloading_ = false;
 };
 
 }  // namespace qb

@@ -431,7 +431,10 @@ void PhysicsWorldImpl::DetachCollider(Collider2D& c, bool deliverExits) {
         if (rec->body->GetType() != b2_staticBody) rec->body->SetAwake(true);
         MarkMassDirty(*rec);
     }
-    // Last, as handlers may destroy anything, this collider included.
+    // Last, as handlers may destroy anything, this collider included. Not while a scene
+    // is torn down: the other side is about to go too, and its handlers would meet a
+    // half-destroyed scene (singletons already gone).
+    if (runtime.shuttingDown() || runtime.scenes().unloading()) return;
     for (const PairKey& k : ended)
         DeliverExitNow(k);
 }

@@ -202,6 +202,47 @@ TEST_F(ContactTest, ExitOnDestroyStillSeesTheDestroyedCollider) {
     EXPECT_EQ(reader->seen, "Floor/Ground");
 }
 
+int g_exitsHeard = 0;
+struct ExitCounter : Component {
+    void OnCollisionExit2D(const Collision2D&) override { ++g_exitsHeard; }
+    void OnTriggerExit2D(Collider2D&) override { ++g_exitsHeard; }
+};
+
+TEST_F(ContactTest, SceneUnloadAndShutdownDeliverNoExitsIntoTheDyingScene) {
+    rt.scenes().Register("Pile", [this](Runtime&) {
+        Ground()->AddComponent<ExitCounter>();
+        Box("Box", {0, 0.5f})->AddComponent<ExitCounter>();
+        auto* zone = Ground({0, 0.5f}, {2, 2}, "Zone");
+        zone->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+        zone->AddComponent<ExitCounter>();
+    });
+    rt.scenes().Register("Empty", [](Runtime&) {});
+    rt.scenes().LoadScene(rt, "Pile");
+    Step(5);
+    ASSERT_EQ(world().contactPairCount(), 2);
+    g_exitsHeard = 0;
+    rt.scenes().LoadScene(rt, "Empty");
+    EXPECT_EQ(g_exitsHeard, 0);
+    EXPECT_EQ(world().contactPairCount(), 0);
+    rt.scenes().LoadScene(rt, "Pile");
+    Step(5);
+    {
+        Runtime other;  // the fixture's runtime is not the one shutting down here
+        other.scenes().Register("Pile", [](Runtime& r) {
+            r.CreateObject("G")->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+            auto* b = r.CreateObject("B");
+            b->transform().SetPosition(Vec2{0, 1});
+            b->AddComponent<Rigidbody2D>();
+            b->AddComponent<BoxCollider2D>();
+            b->AddComponent<ExitCounter>();
+        });
+        other.scenes().LoadScene(other, "Pile");
+        other.RunFrames(10, 50);
+        g_exitsHeard = 0;
+    }
+    EXPECT_EQ(g_exitsHeard, 0);
+}
+
 TEST_F(ContactTest, SleepingBodyNoticesATriggerCreatedAroundIt) {
     LandBox();
     Step(100);
