@@ -431,7 +431,7 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
             if (SignedAreaOf(loop) <= 0.0) continue;
             if (IsSimpleRing(loop)) {
                 simple.push_back(std::move(loop));
-            } else if (AddTouchPoints(loop)) {
+            } else if (depth < kMaxHoleCutDepth && AddTouchPoints(loop)) {
                 Resolve({loop}, depth + 1, strictDone, simple, tangled);
             } else if (strictDone) {
                 tangled.push_back(std::move(loop));
@@ -515,8 +515,8 @@ class EarClipper {
             }
             cur = c;
             if (++stall > remaining_) {
-                // No ear in a whole turn: only possible when rounding left the polygon not
-                // quite simple. Clip a convex corner anyway so the loop always ends.
+                // No ear in a whole turn, which a simple polygon cannot have: clip a convex
+                // corner anyway, so that a mistake upstream can never hang the game.
                 int convex = -1;
                 for (int i = 0, v = cur; i < remaining_; ++i, v = next_[v]) {
                     if (Cross(pts_[prev_[v]], pts_[v], pts_[next_[v]]) > 0) {
@@ -623,6 +623,7 @@ class EarClipper {
     // Removes degenerate corners starting at v and wherever removing one makes another;
     // returns a corner that is still there. A spike left in place could pass for an ear.
     int Settle(int v) {
+        if (!Degenerate(v)) return v;
         int kept = v;
         stack_.clear();
         stack_.push_back(v);
@@ -874,8 +875,11 @@ bool Emit(std::vector<Vec2> piece, PolygonDecomposition& out) {
         const double area = SignedArea(piece);
         SetOutcome set;
         if (!(area > 0.0) || !SimulateSet(piece, set)) return false;
-        const double kept = SignedArea(set.hull, set.count);
-        if (kept >= SignedArea(set.weldedPoints, set.welded) * (1.0 - 1e-6)) {
+        // Set keeps what it welds to unless its hull leaves out a corner it should hold.
+        const bool whole =
+            set.count == set.welded || SignedArea(set.hull, set.count) >=
+                                           SignedArea(set.weldedPoints, set.welded) * (1.0 - 1e-6);
+        if (whole) {
             out.area += static_cast<float>(area);
             out.pieces.push_back(std::move(piece));
             return true;
@@ -912,8 +916,7 @@ bool IsConvexCounterClockwise(const std::vector<Vec2>& points) {
 }
 
 // Triangulates one simple polygon, merges the triangles and keeps the pieces Box2D takes.
-// A merged piece that fails (rare: welding can break a wide, flat one) falls back to its
-// own triangles, each checked again.
+// A merged piece that fails falls back to its own triangles, each checked again.
 void DecomposeSimple(Path pts, const Frame& frame, PolygonDecomposition& out) {
     if (pts.size() < 3) return;
     if (SignedAreaOf(pts) < 0.0) std::reverse(pts.begin(), pts.end());

@@ -20,10 +20,19 @@ struct PolygonDecomposition {
 /// What is filled follows the nonzero rule: a point is inside when the ring winds around it
 /// at least once in either direction, so a loop drawn across itself keeps an empty inside
 /// (winding 0) and a ring wound twice around stays filled. Non-finite points are dropped.
+///
 /// Work is done on an integer grid of 1e-5 m (10 um, far below Box2D's 2.5 mm weld
-/// distance); rings wider than about 5 km use a coarser grid so that every cross product
-/// stays exact in 64-bit integers. Pieces that Box2D would reject (slivers, specks) are
-/// dropped, never repaired into something else.
+/// distance), centred on the ring; rings wider than about 5 km use a coarser grid so that
+/// every cross product stays exact in 64-bit integers. A ring that does not touch itself
+/// is ear clipped directly; any other goes through a polygon union first, and holes are
+/// opened by cutting the region through them. Triangles are merged into convex pieces of
+/// up to 8 corners.
+///
+/// Pieces that Box2D would reject are dropped, never repaired into something else: parts
+/// of the outline narrower than the weld distance (needle tips where edges cross at a
+/// shallow angle, specks under 2.5 mm) are lost, and Box2D's welding of corners closer
+/// than 2.5 mm trims a little more off such parts. Shapes without parts under 5 mm keep
+/// their area to 1%.
 class PolygonDecomposer {
   public:
     static PolygonDecomposition Decompose(const std::vector<Vec2>& ring);
