@@ -89,7 +89,9 @@ void RegisterUi(qb::ComponentRegistry& r) {
         .Field("color", &Text::color)
         .Enum("alignment", &Text::alignment, {"Left", "Center", "Right"})
         .Field("outlineColor", &Text::outlineColor);
-    r.Register<Button>("Button").Field("interactable", &Button::interactable);
+    r.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("disabledSprite", &Button::disabledSprite);
     r.Register<Slider>("Slider")
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)

@@ -31,6 +31,18 @@ void UiRigAnimator::BuildParts(const RigData& data) {
         link.image = image;
         links_.push_back(link);
     }
+    // Masks once every part has its image: a pupil is visible only inside (or outside)
+    // its socket's picture.
+    for (PartLink& l : links_) {
+        const RigPart& p = parts[static_cast<size_t>(l.part)];
+        if (p.mask < 0 || p.maskMode == RigMaskMode::None) continue;
+        for (const PartLink& m : links_) {
+            if (m.part != p.mask) continue;
+            l.image->mask = m.image;
+            l.image->maskMode = p.maskMode == RigMaskMode::Inside ? ImageMaskMode::VisibleInside
+                                                                  : ImageMaskMode::VisibleOutside;
+        }
+    }
 }
 
 void UiRigAnimator::DestroyParts() {
@@ -49,14 +61,17 @@ void UiRigAnimator::ApplyPose(const RigSkeleton& skeleton) {
         if (!go || !rt || !image) continue;
         const RigPartPose& p = pose[static_cast<size_t>(l.part)];
         const RigPart& setup = skeleton.data()->parts()[static_cast<size_t>(l.part)];
-        // The scale goes into the size (the UI scales about the pivot but cannot mirror a
-        // picture); the centre is found from the part's own pivot, turned and scaled.
+        // The scale's size goes into the rect and its sign into the transform, which
+        // mirrors the picture about its centre; the centre is found from the part's own
+        // pivot, turned and scaled (mirrored pivots included).
         const Vec2 size{setup.width * p.worldScale.x, setup.height * p.worldScale.y};
         const Vec2 toCentre{(0.5f - setup.pivotX) * size.x, (0.5f - setup.pivotY) * size.y};
         rt->anchoredPosition =
             (p.worldPosition + Rotate(toCentre, p.worldRotation)) * pixelsPerUnit;
         rt->sizeDelta = {std::fabs(size.x) * pixelsPerUnit, std::fabs(size.y) * pixelsPerUnit};
-        go->transform().SetLocalRotation(p.worldRotation);
+        Transform& t = go->transform();
+        t.SetLocalRotation(p.worldRotation);
+        t.SetLocalScale({size.x < 0.0f ? -1.0f : 1.0f, size.y < 0.0f ? -1.0f : 1.0f, 1.0f});
         if (l.shownSprite != p.sprite) {
             l.shownSprite = p.sprite;
             image->sprite = skeleton.SpriteOf(l.part);

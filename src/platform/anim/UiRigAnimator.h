@@ -1,8 +1,8 @@
 // Plays a rig inside a UI canvas (the dog on the win panel): one child element per part,
 // each a RectTransform with an Image, posed every frame from the rig's tracks. The rig's
 // world units become canvas units through pixelsPerUnit. Each element is placed by the
-// centre of its picture and carries the part's rotation on its transform; masks and
-// mirroring (negative scale) have no UI counterpart and are left out.
+// centre of its picture and carries the part's rotation, and the sign of its scale (a
+// mirror), on its transform; a part with a mask is clipped by its mask part's image.
 #pragma once
 
 #include <vector>

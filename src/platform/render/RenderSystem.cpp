@@ -207,71 +207,108 @@ void RenderSystem::DrawWorld() {
     }
 }
 
+ImageDraw RenderSystem::UiImage(const UiNode& node, const Image& img, const PixelRect& px) {
+    ImageDraw d;
+    d.rect = px;
+    d.tint = img.color;
+    d.rotation = node.rotation;
+    d.flipX = node.flipX;
+    d.flipY = node.flipY;
+    const std::string& sprite = UiTree::ShownSprite(img);
+    if (!sprite.empty()) {
+        d.sprite = Sprite(sprite);
+        // A button's own disabled picture is the disabled look; others are darkened.
+        const bool ownDisabledPicture = &sprite != &img.sprite;
+        if (node.disabledLook && !ownDisabledPicture)
+            d.tint = Multiply(d.tint, kDisabledSpriteTint);
+        if (img.preserveAspect) {
+            const float aspect = renderer_->sprites().Info(d.sprite).Aspect();
+            const float w = std::min(px.w, px.h * aspect);
+            const float h = aspect > 0 ? w / aspect : px.h;
+            d.rect = {px.x + (px.w - w) * 0.5f, px.y + (px.h - h) * 0.5f, w, h};
+        }
+    } else if (node.disabledLook) {
+        d.tint = Color::Lerp(d.tint, {kDisabledFill.r, kDisabledFill.g, kDisabledFill.b, d.tint.a},
+                             0.85f);
+    }
+    d.fillAmount = img.fillAmount();
+    switch (img.fillMethod) {
+        case FillMethod::None:
+            d.fill = ImageFill::Full;
+            break;
+        case FillMethod::Horizontal:
+            d.fill = ImageFill::Horizontal;
+            d.fillFromEnd = img.fillOrigin;
+            break;
+        case FillMethod::Vertical:
+            d.fill = ImageFill::Vertical;
+            d.fillFromEnd = img.fillOrigin;
+            break;
+        case FillMethod::Radial360:
+            d.fill = ImageFill::Radial360;
+            d.radialStart = img.fillOrigin ? 180.0f : 0.0f;
+            d.clockwise = img.fillClockwise;
+            break;
+    }
+    return d;
+}
+
 void RenderSystem::DrawCanvas(const UiCanvasView& view) {
     const float s = view.scale;
     const float screenH = renderer_->ScreenSize().y;
+    auto toPixels = [&](const UiRect& r) {
+        return PixelRect{r.x * s, screenH - (r.y + r.height) * s, r.width * s, r.height * s};
+    };
+    std::vector<ImageMask> masks;
     for (const UiNode& node : view.nodes) {
-        const UiRect& r = node.drawn;
-        const PixelRect px{r.x * s, screenH - (r.y + r.height) * s, r.width * s, r.height * s};
+        // The upright box; the renderer turns it about its centre.
+        const PixelRect px = toPixels(node.box);
         if (!(px.w > 0) || !(px.h > 0)) continue;
         for (const auto& c : node.object->components()) {
             if (c->destroyed() || !c->enabled()) continue;
             if (const auto* img = dynamic_cast<const Image*>(c.get())) {
-                ImageDraw d;
-                d.rect = px;
-                d.tint = img->color;
-                if (!img->sprite.empty()) {
-                    d.sprite = Sprite(img->sprite);
-                    if (node.disabledLook) d.tint = Multiply(d.tint, kDisabledSpriteTint);
-                    if (img->preserveAspect) {
-                        const float aspect = renderer_->sprites().Info(d.sprite).Aspect();
-                        const float w = std::min(px.w, px.h * aspect);
-                        const float h = aspect > 0 ? w / aspect : px.h;
-                        d.rect = {px.x + (px.w - w) * 0.5f, px.y + (px.h - h) * 0.5f, w, h};
-                    }
-                } else if (node.disabledLook) {
-                    d.tint = Color::Lerp(
-                        d.tint, {kDisabledFill.r, kDisabledFill.g, kDisabledFill.b, d.tint.a},
-                        0.85f);
-                }
+                ImageDraw d = UiImage(node, *img, px);
                 if (!(d.tint.a > 0)) continue;
-                d.fillAmount = img->fillAmount();
-                switch (img->fillMethod) {
-                    case FillMethod::None:
-                        d.fill = ImageFill::Full;
-                        break;
-                    case FillMethod::Horizontal:
-                        d.fill = ImageFill::Horizontal;
-                        d.fillFromEnd = img->fillOrigin;
-                        break;
-                    case FillMethod::Vertical:
-                        d.fill = ImageFill::Vertical;
-                        d.fillFromEnd = img->fillOrigin;
-                        break;
-                    case FillMethod::Radial360:
-                        d.fill = ImageFill::Radial360;
-                        d.radialStart = img->fillOrigin ? 180.0f : 0.0f;
-                        d.clockwise = img->fillClockwise;
-                        break;
+                if (img->maskMode != ImageMaskMode::None) {
+                    d.mask = img->maskMode == ImageMaskMode::VisibleInside
+                                 ? MaskMode::VisibleInside
+                                 : MaskMode::VisibleOutside;
+                    masks.clear();
+                    const Image* m = img->mask.get();
+                    const int at = m && m->enabled() ? UiTree::NodeOf(view, m->gameObject()) : -1;
+                    if (at >= 0) {
+                        const UiNode& mn = view.nodes[size_t(at)];
+                        const ImageDraw md = UiImage(mn, *m, toPixels(mn.box));
+                        if (md.rect.w > 0 && md.rect.h > 0) {
+                            masks.push_back({md.sprite, md.rect, md.rotation, md.flipX, md.flipY});
+                        }
+                    }
+                    d.masks = masks;
                 }
                 if (d.sprite == kNoSprite && img->cornerRadius > 0 &&
-                    d.fill != ImageFill::Radial360) {
+                    d.fill != ImageFill::Radial360 && d.mask == MaskMode::None) {
                     // A rounded bar keeps its round ends while it fills.
-                    renderer_->DrawRoundedRect(FilledPart(d), img->cornerRadius * s, d.tint);
+                    PixelRect part = FilledPart(d);
+                    if (d.flipX) part.x = 2.0f * px.x + px.w - part.x - part.w;
+                    if (d.flipY) part.y = 2.0f * px.y + px.h - part.y - part.h;
+                    renderer_->DrawRoundedRect(part, img->cornerRadius * s, d.tint, d.rotation,
+                                               px.Center());
                 } else {
                     renderer_->DrawImage(d);
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
                 if (text->text.empty()) continue;
-                // Texts shrink with their element (a pressed button squashes its label).
-                const float k = node.layout.height > 0 ? r.height / node.layout.height : 1.0f;
+                // Texts shrink with their element (a pressed button squashes its label)
+                // and turn with it; mirroring leaves them readable.
                 TextStyle style;
-                style.size = text->fontSize * s * k;
+                style.size = text->fontSize * s * node.scale.y;
                 style.bold = text->bold;
                 style.color = text->color;
                 if (node.disabledLook) style.color.a *= 0.7f;
                 style.valign = TextAlignV::Middle;
                 style.wrapWidth = px.w;
+                style.rotation = node.rotation;
+                style.rotationCentre = px.Center();
                 Vec2 anchor{px.x + px.w * 0.5f, px.y + px.h * 0.5f};
                 if (text->alignment == TextAnchor::Left) {
                     style.align = TextAlignH::Left;

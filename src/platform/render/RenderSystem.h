@@ -15,7 +15,9 @@ namespace qb {
 
 class Runtime;
 struct AppHooks;
+class Image;
 struct UiCanvasView;
+struct UiNode;
 
 class RenderSystem : public EngineSystem {
   public:
@@ -65,6 +67,8 @@ class RenderSystem : public EngineSystem {
     SpriteId Sprite(const std::string& path);
     void DrawWorld();
     void DrawCanvas(const UiCanvasView& view);
+    /// How an image of the UI is drawn in its element's pixel box.
+    ImageDraw UiImage(const UiNode& node, const Image& image, const PixelRect& box);
 
     Runtime& rt_;
     std::unique_ptr<Renderer> renderer_;

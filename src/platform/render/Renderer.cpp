@@ -496,28 +496,45 @@ void Renderer::DrawRect(const PixelRect& rect, Color color) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void Renderer::DrawRoundedRect(const PixelRect& rect, float radius, Color color) {
+void Renderer::DrawRoundedRect(const PixelRect& rect, float radius, Color color, float rotation,
+                               std::optional<Vec2> centre) {
     mesh_.Clear();
     TessellateRoundedRect(rect, radius, color, 1.0f, mesh_);
+    if (std::isfinite(rotation) && rotation != 0.0f)
+        TurnMesh(centre.value_or(rect.Center()), rotation);
     DrawMesh(mesh_);
 }
 
-void Renderer::DrawQuadMesh(const PixelRect& rect, float rotation, Color color) {
-    const Vec2 c = rect.Center();
+void Renderer::TurnMesh(Vec2 c, float rotation) {
+    // Counter-clockwise as seen on screen: turn with y up, then back to y down.
+    for (MeshVertex& v : mesh_.vertices) {
+        const Vec2 r = Rotate({v.position.x - c.x, c.y - v.position.y}, rotation);
+        v.position = {c.x + r.x, c.y - r.y};
+    }
+}
+
+void Renderer::DrawQuadMesh(const PixelRect& rect, float rotation, Color color, Vec2 centre) {
     const Vec2 corners[4] = {{rect.x, rect.y},
                              {rect.x + rect.w, rect.y},
                              {rect.x + rect.w, rect.y + rect.h},
                              {rect.x, rect.y + rect.h}};
     mesh_.Clear();
-    for (const Vec2 p : corners) {
-        const Vec2 r = Rotate({p.x - c.x, c.y - p.y}, rotation);
-        mesh_.vertices.push_back({{c.x + r.x, c.y - r.y}, color, {}});
-    }
+    for (const Vec2 p : corners)
+        mesh_.vertices.push_back({p, color, {}});
     mesh_.indices = {0, 1, 2, 0, 2, 3};
+    TurnMesh(centre, rotation);
     DrawMesh(mesh_);
 }
 
 void Renderer::DrawImage(const ImageDraw& d) {
+    if (d.mask == MaskMode::None || (d.mask == MaskMode::VisibleOutside && d.masks.empty())) {
+        DrawImageAt(d, {}, false);
+    } else if (!d.masks.empty()) {
+        DrawImageMasked(d);
+    }  // inside an empty mask nothing shows
+}
+
+void Renderer::DrawImageAt(const ImageDraw& d, Vec2 offset, bool overwrite) {
     const float amount = d.fill == ImageFill::Full ? 1.0f : ClampFill(d.fillAmount);
     if (amount <= 0.0f || !(d.rect.w > 0.0f) || !(d.rect.h > 0.0f)) return;
     SpriteCache::TextureRef tex;
@@ -526,25 +543,32 @@ void Renderer::DrawImage(const ImageDraw& d) {
         tex = sprites_.Texture(d.sprite, d.rect.w, d.rect.h);
         if (tex.texture == nullptr) return;
     }
+    const PixelRect rect{d.rect.x + offset.x, d.rect.y + offset.y, d.rect.w, d.rect.h};
+    const Vec2 c = rect.Center();
     const float rotation = std::isfinite(d.rotation) ? d.rotation : 0.0f;
+    const bool flipped = d.flipX || d.flipY;
+    // Masked content is copied over a cleared target, so its colours land as they are.
+    if (overwrite && tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+    auto done = [&] {
+        if (overwrite && tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    };
 
     if (d.fill == ImageFill::Radial360) {
         mesh_.Clear();
-        TessellateRadialFill(d.rect, amount, d.radialStart, d.clockwise, d.tint, mesh_);
-        if (rotation != 0.0f) {
-            const Vec2 c = d.rect.Center();
-            for (MeshVertex& v : mesh_.vertices) {
-                const Vec2 r = Rotate({v.position.x - c.x, c.y - v.position.y}, rotation);
-                v.position = {c.x + r.x, c.y - r.y};
-            }
+        TessellateRadialFill(rect, amount, d.radialStart, d.clockwise, d.tint, mesh_);
+        for (MeshVertex& v : mesh_.vertices) {
+            if (d.flipX) v.position.x = 2.0f * c.x - v.position.x;
+            if (d.flipY) v.position.y = 2.0f * c.y - v.position.y;
         }
+        if (rotation != 0.0f) TurnMesh(c, rotation);
         DrawMesh(mesh_, tex.texture);
+        done();
         return;
     }
 
     // Horizontal and vertical fills keep a slice of the picture, cut on whole texture
     // pixels so the slice and the picture under it line up.
-    PixelRect dst = d.rect;
+    PixelRect dst = rect;
     SDL_Rect src{0, 0, tex.width, tex.height};
     auto keep = [&](int side, int& length) {
         if (tex.texture == nullptr) return amount;
@@ -552,40 +576,104 @@ void Renderer::DrawImage(const ImageDraw& d) {
         return static_cast<float>(length) / static_cast<float>(side);
     };
     if (d.fill == ImageFill::Horizontal) {
-        dst.w = d.rect.w * keep(tex.width, src.w);
+        dst.w = rect.w * keep(tex.width, src.w);
         if (d.fillFromEnd) {
             src.x = tex.width - src.w;
-            dst.x = d.rect.x + d.rect.w - dst.w;
+            dst.x = rect.x + rect.w - dst.w;
         }
     } else if (d.fill == ImageFill::Vertical) {
-        dst.h = d.rect.h * keep(tex.height, src.h);
+        dst.h = rect.h * keep(tex.height, src.h);
         // Vertical fills grow from the bottom unless told to start at the top.
         if (!d.fillFromEnd) {
             src.y = tex.height - src.h;
-            dst.y = d.rect.y + d.rect.h - dst.h;
+            dst.y = rect.y + rect.h - dst.h;
         }
     }
-    if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return;
+    // A mirrored picture keeps its slice on the mirrored side.
+    if (d.flipX) dst.x = 2.0f * rect.x + rect.w - dst.x - dst.w;
+    if (d.flipY) dst.y = 2.0f * rect.y + rect.h - dst.y - dst.h;
+    if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return done();
 
     if (tex.texture == nullptr) {
         if (rotation == 0.0f) {
             DrawRect(dst, d.tint);
         } else {
-            DrawQuadMesh(dst, rotation, d.tint);
+            DrawQuadMesh(dst, rotation, d.tint, c);
         }
         return;
     }
     Tint(tex.texture, d.tint);
     const SDL_FRect fdst = Snap({dst.x, dst.y, dst.w, dst.h});
-    if (fdst.w <= 0.0f || fdst.h <= 0.0f) return;
-    if (rotation == 0.0f) {
-        SDL_RenderCopyF(renderer_, tex.texture, &src, &fdst);
-    } else {
-        // Turn the slice about the whole picture's centre, so a turning bar stays whole.
-        const Vec2 c = d.rect.Center();
-        const SDL_FPoint centre{c.x - fdst.x, c.y - fdst.y};
-        SDL_RenderCopyExF(renderer_, tex.texture, &src, &fdst, -rotation, &centre, SDL_FLIP_NONE);
+    if (fdst.w > 0.0f && fdst.h > 0.0f) {
+        if (rotation == 0.0f && !flipped) {
+            SDL_RenderCopyF(renderer_, tex.texture, &src, &fdst);
+        } else {
+            // Turn the slice about the whole picture's centre, so a turning bar stays whole.
+            const SDL_FPoint centre{c.x - fdst.x, c.y - fdst.y};
+            const auto flip = static_cast<SDL_RendererFlip>((d.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                            (d.flipY ? SDL_FLIP_VERTICAL : 0));
+            SDL_RenderCopyExF(renderer_, tex.texture, &src, &fdst, -rotation, &centre, flip);
+        }
     }
+    done();
+}
+
+void Renderer::DrawImageMasked(const ImageDraw& d) {
+    if (!(d.rect.w > 0.0f) || !(d.rect.h > 0.0f) || !Finite(d.rect.Center())) return;
+    // The turned rectangle's bounds, clipped to the screen.
+    const Vec2 c = d.rect.Center();
+    const float rotation = std::isfinite(d.rotation) ? d.rotation : 0.0f;
+    const Vec2 half = Vec2{d.rect.w, d.rect.h} * 0.5f;
+    const Vec2 a = Rotate(half, rotation);
+    const Vec2 b = Rotate({half.x, -half.y}, rotation);
+    const Vec2 reach{std::max(std::fabs(a.x), std::fabs(b.x)),
+                     std::max(std::fabs(a.y), std::fabs(b.y))};
+    const PixelRect screen = ScreenRect();
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.x - reach.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(c.y - reach.y)) - 1);
+    const int x1 =
+        std::min(static_cast<int>(screen.w), static_cast<int>(std::ceil(c.x + reach.x)) + 1);
+    const int y1 =
+        std::min(static_cast<int>(screen.h), static_cast<int>(std::ceil(c.y + reach.y)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    // The content goes in at full strength; the tint (or a plain colour's alpha) is put on
+    // the composited result.
+    const bool plain = d.sprite == kNoSprite;
+    ImageDraw content = d;
+    content.tint = plain ? Color{d.tint.r, d.tint.g, d.tint.b, 1.0f} : Color::White();
+    const Color finish = plain ? Color{1, 1, 1, d.tint.a} : d.tint;
+    auto drawContent = [&](Vec2 offset) { DrawImageAt(content, offset, true); };
+    auto drawMask = [&](Vec2 offset) {
+        for (const ImageMask& m : d.masks) {
+            if (!(m.rect.w > 0.0f) || !(m.rect.h > 0.0f)) continue;
+            const PixelRect r{m.rect.x + offset.x, m.rect.y + offset.y, m.rect.w, m.rect.h};
+            const float turn = std::isfinite(m.rotation) ? m.rotation : 0.0f;
+            if (m.sprite == kNoSprite) {
+                DrawQuadMesh(r, turn, Color::White(), r.Center());
+                continue;
+            }
+            if (!sprites_.IsValid(m.sprite)) continue;
+            const SpriteCache::TextureRef mt = sprites_.Texture(m.sprite, m.rect.w, m.rect.h);
+            if (mt.texture == nullptr) continue;
+            Tint(mt.texture, Color::White());
+            const SDL_FRect dst = Snap({r.x, r.y, r.w, r.h});
+            const Vec2 rc = r.Center();
+            const SDL_FPoint centre{rc.x - dst.x, rc.y - dst.y};
+            const auto flip = static_cast<SDL_RendererFlip>((m.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                            (m.flipY ? SDL_FLIP_VERTICAL : 0));
+            SDL_RenderCopyExF(renderer_, mt.texture, nullptr, &dst, -turn, &centre, flip);
+        }
+    };
+    SDL_Texture* result = masks_.Composite(
+        x0, y0, x1 - x0, y1 - y0, d.mask == MaskMode::VisibleInside, drawContent, drawMask);
+    if (result == nullptr) return;
+    Tint(result, finish);
+    const SDL_Rect src{0, 0, x1 - x0, y1 - y0};
+    const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                        static_cast<float>(y1 - y0)};
+    SDL_RenderCopyF(renderer_, result, &src, &dst);
+    ++stats_.maskedSprites;
 }
 
 // --- text -----------------------------------------------------------------------------
@@ -624,16 +712,26 @@ void Renderer::DrawText(std::string_view text, Vec2 anchor, const TextStyle& sty
     // Whole pixels keep glyphs sharp.
     x = std::round(x);
     y = std::round(y);
+    const float rotation = std::isfinite(style.rotation) ? style.rotation : 0.0f;
+    const Vec2 turnAbout = style.rotationCentre.value_or(anchor);
+    auto copy = [&](SDL_Texture* texture, const SDL_FRect& dst) {
+        if (rotation == 0.0f) {
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        } else {
+            const SDL_FPoint centre{turnAbout.x - dst.x, turnAbout.y - dst.y};
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -rotation, &centre, SDL_FLIP_NONE);
+        }
+    };
     if (o.texture != nullptr) {
         const SDL_FRect odst{x, y, static_cast<float>(o.width), static_cast<float>(o.height)};
         Tint(o.texture, style.outlineColor);
-        SDL_RenderCopyF(renderer_, o.texture, nullptr, &odst);
+        copy(o.texture, odst);
         x += static_cast<float>(outline);
         y += static_cast<float>(outline);
     }
     const SDL_FRect dst{x, y, static_cast<float>(t.width), static_cast<float>(t.height)};
     Tint(t.texture, style.color);
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    copy(t.texture, dst);
     ++stats_.texts;
 }
 

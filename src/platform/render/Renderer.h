@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,17 +60,32 @@ struct SpriteDraw {
 
 enum class ImageFill { Full, Horizontal, Vertical, Radial360 };
 
+/// A shape whose alpha masks a UI picture; placed like one, in screen pixels.
+struct ImageMask {
+    SpriteId sprite = kNoSprite;  // kNoSprite: the whole rectangle
+    PixelRect rect;
+    float rotation = 0.0f;  // degrees counter-clockwise about the rectangle's centre
+    bool flipX = false;
+    bool flipY = false;
+};
+
 /// A picture in screen space, as UI images are drawn.
 struct ImageDraw {
     SpriteId sprite = kNoSprite;  // kNoSprite: a plain rectangle of the tint colour
     PixelRect rect;               // screen pixels
     Color tint = Color::White();
     float rotation = 0.0f;  // degrees counter-clockwise about the rectangle's centre
+    // Mirror the picture about the rectangle's centre (before the turn); a fill then
+    // starts from the mirrored side.
+    bool flipX = false;
+    bool flipY = false;
     ImageFill fill = ImageFill::Full;
     float fillAmount = 1.0f;   // clamped to 0..1 (NaN counts as 0)
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top
     float radialStart = 0.0f;  // degrees clockwise from twelve o'clock
     bool clockwise = true;
+    MaskMode mask = MaskMode::None;
+    std::span<const ImageMask> masks;  // their union; must outlive the call only
 };
 
 enum class TextAlignV { Top, Middle, Bottom };
@@ -83,6 +99,8 @@ struct TextStyle {
     float wrapWidth = 0.0f;               // pixels; 0 breaks only at '\n'
     Color outlineColor = Color::Clear();  // transparent: no outline
     float outlineWidth = 0.0f;            // pixels round the glyphs
+    float rotation = 0.0f;                // degrees counter-clockwise, turning the placed text
+    std::optional<Vec2> rotationCentre;   // screen point it turns about; the anchor if unset
 };
 
 enum class Space { World, Screen };
@@ -195,8 +213,11 @@ class Renderer {
                        Color startColor, Color endColor, Space space = Space::World);
     /// Filled rectangles in screen space (UI panels without a sprite).
     void DrawRect(const PixelRect& rect, Color color);
-    void DrawRoundedRect(const PixelRect& rect, float radius, Color color);
-    /// A picture in screen space, whole or partly filled.
+    /// Turned `rotation` degrees counter-clockwise about `centre` (the rectangle's own
+    /// centre when unset).
+    void DrawRoundedRect(const PixelRect& rect, float radius, Color color, float rotation = 0.0f,
+                         std::optional<Vec2> centre = {});
+    /// A picture in screen space, whole or partly filled, turned, mirrored or masked.
     void DrawImage(const ImageDraw& draw);
     /// Text in screen space at `anchor`, placed by the style's alignments.
     void DrawText(std::string_view text, Vec2 anchor, const TextStyle& style);
@@ -217,7 +238,10 @@ class Renderer {
                   Quad& out) const;
     void CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const;
     void DrawMasked(const SpriteDraw& draw, const Quad& q);
-    void DrawQuadMesh(const PixelRect& rect, float rotation, Color color);
+    void DrawQuadMesh(const PixelRect& rect, float rotation, Color color, Vec2 centre);
+    void TurnMesh(Vec2 centre, float rotation);
+    void DrawImageAt(const ImageDraw& draw, Vec2 offset, bool overwrite);
+    void DrawImageMasked(const ImageDraw& draw);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,6 +19,11 @@ class Button : public Component {
     using Action = std::function<void()>;
 
     bool interactable = true;
+    /// Shown by the Image on the button's object while the button is not interactable, in
+    /// place of the image's sprite and without the darkening tint; empty: the sprite stays
+    /// and is darkened. The image's own sprite is left alone, so it is back once the
+    /// button is interactable again.
+    std::string disabledSprite;
 
     /// Returns an id for RemoveListener.
     int AddListener(Action action);

@@ -18,9 +18,11 @@ struct UiRect {
 };
 
 /// The parent rectangle is the nearest ancestor's RectTransform; an element on a Canvas
-/// object (or without any ancestor rectangle) lays out in the whole canvas. The
-/// transform's scale applies when drawing and hit-testing, about the pivot; its position
-/// and rotation do not.
+/// object (or without any ancestor rectangle) lays out in the whole canvas. Layout never
+/// reads the transform. Drawing and hit-testing then apply it about the pivot, as in a
+/// scene graph: the local position is an offset in canvas units, then the rotation and
+/// the scale (negative mirrors), and the parents' transforms on top, so children turn
+/// and scale about their parent's pivot.
 class RectTransform : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};

@@ -13,9 +13,12 @@ namespace {
 float SliderPosition(const UiCanvasView& view, const GameObject& go, Vec2 screen) {
     for (const UiNode& n : view.nodes) {
         if (n.object != &go) continue;
-        if (!(n.drawn.width > 0)) return 0.0f;
-        const Vec2 p = view.canvas->ScreenToCanvas(screen);
-        return Clamp01((p.x - n.drawn.x) / n.drawn.width);
+        // Along the slider's own width, so a turned or mirrored slider follows the finger.
+        Vec2 p;
+        if (!(n.layout.width > 0) || !n.toDrawn.Invert(view.canvas->ScreenToCanvas(screen), p)) {
+            return 0.0f;
+        }
+        return Clamp01((p.x - n.layout.x) / n.layout.width);
     }
     return 0.0f;
 }
