@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "../anim/AnimTestData.h"
 #include "RenderFixture.h"
+#include "platform/anim/UiRigAnimator.h"
 #include "platform/app/AppHooks.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
@@ -14,9 +16,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/ToastOverlay.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTree.h"
 
 using namespace qb;
 using qbtest::Near;
@@ -28,6 +32,7 @@ constexpr Rgba8 kRed{0xF2, 0x5C, 0x54, 0xFF};
 constexpr Rgba8 kGreen{0, 0xFF, 0, 0xFF};
 constexpr Rgba8 kBlue{0, 0, 0xFF, 0xFF};
 constexpr Rgba8 kBlack{0, 0, 0, 0xFF};
+constexpr Rgba8 kWhite{0xFF, 0xFF, 0xFF, 0xFF};
 
 // A 540x960 offscreen frame of a runtime whose camera shows 50 pixels per world unit, with
 // sprites of its own: a red square, a white circle and a bar blue on the left, red on the
@@ -81,6 +86,19 @@ class RenderSystemTest : public ::testing::Test {
         for (const Probe& p : probes) {
             const Rgba8 got = AtWorld(img, p.world);
             EXPECT_TRUE(Near(got, p.want, 6))
+                << p.what << ": " << Show(got) << " expected " << Show(p.want);
+        }
+    }
+
+    struct PixelProbe {
+        const char* what;
+        Vec2 at;  // screen pixels
+        Rgba8 want;
+    };
+    static void ExpectPixels(const FrameImage& img, std::initializer_list<PixelProbe> probes) {
+        for (const PixelProbe& p : probes) {
+            const Rgba8 got = img.At(static_cast<int>(p.at.x), static_cast<int>(p.at.y));
+            EXPECT_TRUE(Near(got, p.want, 8))
                 << p.what << ": " << Show(got) << " expected " << Show(p.want);
         }
     }
@@ -178,6 +196,126 @@ TEST_F(RenderSystemTest, ButtonsSquashWhilePressedAndGreyOutWhenOff) {
     const Rgba8 off = at(Draw(), {270, 480});
     EXPECT_FALSE(Near(off, kBlue, 40)) << "greyed: " << Show(off);
     EXPECT_LT(std::abs(int(off.r) - int(off.b)), 60) << "close to grey: " << Show(off);
+}
+
+TEST_F(RenderSystemTest, UiElementsTurnMoveAndMirrorWithTheirTransforms) {
+    // The canvas is scaled by 0.5 here: canvas point (x, y) is pixel (x / 2, 960 - y / 2).
+    GameObject* canvas = UiBuilder::CanvasRoot(rt, "Canvas");
+    // Blue on the left, red on the right; 200x100 pixels centred on pixel (270, 240).
+    Image* bar = UiBuilder::Picture(canvas->transform(), "bar", {0.5f, 0.75f}, {}, {400, 200},
+                                    Color::White(), "half.svg");
+    bar->transform().SetLocalRotation(90);
+    // At the middle of the bar's right edge, so the turn carries it to the top edge.
+    UiBuilder::Picture(bar->transform(), "tip", {1, 0.5f}, {}, {40, 40}, {0, 1, 0, 1});
+    Image* mirrored = UiBuilder::Picture(canvas->transform(), "mirrored", {0.5f, 0.25f}, {},
+                                         {200, 100}, Color::White(), "half.svg");
+    mirrored->transform().SetLocalScale({-1, 1, 1});
+    Image* moved = UiBuilder::Picture(canvas->transform(), "moved", {0.25f, 0.5f}, {}, {100, 100},
+                                      {0, 1, 0, 1});
+    moved->transform().SetLocalPosition({0, -200, 0});  // canvas units, 100 pixels down
+    // A word on its side: it reads bottom to top through pixel column 405.
+    Text* word = UiBuilder::Label(canvas->transform(), "word", "HHHHHHHH", {0.75f, 0.5f}, {},
+                                  {600, 100}, 60, Color::Black());
+    word->transform().SetLocalRotation(90);
+
+    const FrameImage img = Draw();
+    ExpectPixels(img, {
+                          {"turned: red end on top", {270, 170}, kRed},
+                          {"turned: blue end below", {270, 310}, kBlue},
+                          {"where the upright blue end was", {190, 240}, qbtest::kSkyPx},
+                          {"child turned about its parent's pivot", {270, 140}, kGreen},
+                          {"where the child was upright", {370, 240}, qbtest::kSkyPx},
+                          {"mirrored: red on the left", {245, 720}, kRed},
+                          {"mirrored: blue on the right", {295, 720}, kBlue},
+                          {"moved by its local position", {135, 580}, kGreen},
+                          {"not at its layout place", {135, 480}, qbtest::kSkyPx},
+                      });
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba8 c = img.At(x, y);
+                n += c.r + c.g + c.b < 200;
+            }
+        return n;
+    };
+    EXPECT_GT(dark(395, 420, 415, 450), 20) << "the word runs up the column";
+    EXPECT_EQ(dark(450, 470, 500, 490), 0) << "and not along the row";
+}
+
+TEST_F(RenderSystemTest, SpriteButtonsShowTheirDisabledSpriteWhileOff) {
+    GameObject* canvas = UiBuilder::CanvasRoot(rt, "Canvas");
+    // Red squares of 100x100 pixels centred on pixels (135, 480) and (405, 480).
+    Button* own = UiBuilder::ButtonWithLabel(canvas->transform(), "own", "", {0.25f, 0.5f}, {},
+                                             {200, 200}, {}, Color::White(), "square.svg");
+    own->disabledSprite = "circle.svg";
+    Button* plain = UiBuilder::ButtonWithLabel(canvas->transform(), "plain", "", {0.75f, 0.5f}, {},
+                                               {200, 200}, {}, Color::White(), "square.svg");
+    const Image& ownImage = *own->gameObject().GetComponent<Image>();
+    const Vec2 centre{135, 480}, corner{90, 435}, plainCentre{405, 480};
+
+    ExpectPixels(Draw(), {{"on", centre, kRed}, {"on: square corner", corner, kRed}});
+    own->interactable = false;
+    plain->interactable = false;
+    EXPECT_EQ(UiTree::ShownSprite(ownImage), "circle.svg");
+    const FrameImage off = Draw();
+    ExpectPixels(off, {{"off: the disabled sprite, not darkened", centre, kWhite},
+                       {"off: round, so no corner", corner, qbtest::kSkyPx}});
+    const Rgba8 dimmed = off.At(int(plainCentre.x), int(plainCentre.y));
+    EXPECT_FALSE(Near(dimmed, kRed, 30)) << "without one the sprite darkens: " << Show(dimmed);
+    EXPECT_GT(dimmed.r, dimmed.b) << "but stays itself: " << Show(dimmed);
+
+    own->interactable = true;
+    EXPECT_EQ(ownImage.sprite, "square.svg") << "the image's own sprite was never replaced";
+    ExpectPixels(Draw(), {{"on again", centre, kRed}, {"on again: corner", corner, kRed}});
+}
+
+TEST_F(RenderSystemTest, UiRigsMirrorAndMaskTheirParts) {
+    // ui_mirror_mask.json: the body (blue left, red right) 2 units below the rig origin; a
+    // round socket 3 units right and 2 up, with a square pupil half over its right edge
+    // (visible inside it) and a square lid half over its left edge (visible outside it).
+    // 100 canvas units per rig unit are 50 pixels: rig point (x, y) is pixel
+    // (270 + 50x, 480 - 50y).
+    GameObject* canvas = UiBuilder::CanvasRoot(rt, "Canvas");
+    auto at = [](float x, float y) { return Vec2{270 + 50 * x, 480 - 50 * y}; };
+    const struct {
+        const char* name;
+        const char* animation;
+        float rigScaleX;
+        bool socketShown;
+        float side;  // +1: parts on the right as in the file, -1: mirrored to the left
+        Rgba8 bodyLeft, bodyRight, lidOutside, lidInside, pupilInside, pupilOutside;
+    } cases[] = {
+        {"as built", "", 1, true, 1, kBlue, kRed, kRed, kWhite, kRed, qbtest::kSkyPx},
+        {"part mirrored by its scale", "flip", 1, true, 1, kRed, kBlue, kRed, kWhite, kRed,
+         qbtest::kSkyPx},
+        {"whole rig mirrored", "", -1, true, -1, kRed, kBlue, kRed, kWhite, kRed, qbtest::kSkyPx},
+        {"both: mirrored twice", "flip", -1, true, -1, kBlue, kRed, kRed, kWhite, kRed,
+         qbtest::kSkyPx},
+        {"socket hidden: nothing inside it, everything outside it", "", 1, false, 1, kBlue, kRed,
+         kRed, kRed, qbtest::kSkyPx, qbtest::kSkyPx},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt.BeginBuild();
+        GameObject* dog = UiBuilder::Element(canvas->transform(), "Dog", {0.5f, 0.5f}, {}, {0, 0});
+        auto* rig = dog->AddComponent<UiRigAnimator>();
+        rig->skeletonData = animtest::DataPath("ui_mirror_mask.json");
+        rig->animationName = c.animation;
+        rt.EndBuild();
+        dog->transform().SetLocalScale({c.rigScaleX, 1, 1});
+        rig->FindPartObject("socket")->SetActive(c.socketShown);
+        const float s = c.side;
+        ExpectPixels(Draw(), {
+                                 {"body left", at(-0.5f, -2), c.bodyLeft},
+                                 {"body right", at(0.5f, -2), c.bodyRight},
+                                 {"lid outside the socket", at(2.25f * s, 2), c.lidOutside},
+                                 {"lid over the socket", at(2.75f * s, 2), c.lidInside},
+                                 {"pupil in the socket", at(3.25f * s, 2), c.pupilInside},
+                                 {"pupil beyond the socket", at(3.75f * s, 2), c.pupilOutside},
+                             });
+        rt.DestroyImmediate(dog);
+    }
 }
 
 TEST_F(RenderSystemTest, ToastsShowInTheBottomThirdAndFadeOut) {

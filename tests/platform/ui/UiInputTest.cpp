@@ -256,3 +256,40 @@ TEST_F(UiInput, SliderFollowsTheDragAndKeepsThePress) {
     EXPECT_FLOAT_EQ(s->value(), 7.5f);
     EXPECT_EQ(probe->downs, 0);
 }
+
+TEST_F(UiInput, TurnedElementsAreHitWhereTheyAreDrawn) {
+    // btnPlay (400x160 units at the centre) turned 45 degrees counter-clockwise. Its
+    // bounding box reaches 198 units each way; only the turned rectangle takes presses.
+    play->transform().SetLocalRotation(45);
+    // At its right edge, then pushed 100 units further along the button's own x axis.
+    Image* tip = UiBuilder::Picture(play->transform(), "tip", {1, 0.5f}, {}, {60, 60});
+    tip->raycastTarget = true;
+    tip->transform().SetLocalPosition({100, 0, 0});
+    // Canvas offsets from the centre (y up) to screen pixels (y down).
+    auto screen = [](float dx, float dy) { return Vec2{540 + dx, 960 - dy}; };
+    const struct {
+        const char* what;
+        Vec2 at;
+        GameObject* want;
+    } probes[] = {
+        {"centre", kCentre, &play->gameObject()},
+        {"up-right, along the turned button", screen(130, 130), &play->gameObject()},
+        {"up-left, in the bounds but off the button", screen(-130, 130), nullptr},
+        {"right, on the upright button only", screen(190, 0), nullptr},
+        {"the child, turned with its parent and moved along it", screen(212, 212),
+         &tip->gameObject()},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(ui->ElementAt(p.at), p.want) << p.what;
+    Press(screen(130, 130));
+    Release(screen(130, 130));
+    EXPECT_EQ(clicks, 1);
+
+    // A slider turned upright: its value follows the finger along its own length.
+    Slider* s =
+        UiBuilder::SliderBar(canvas->transform(), "volume", {0.5f, 0.25f}, {}, {600, 40}, 0, 10, 5);
+    s->transform().SetLocalRotation(90);
+    Press({540, 1920 - 630});  // 150 units above its centre
+    EXPECT_NEAR(s->value(), 7.5f, 1e-3f);
+    Release({540, 1920 - 630});
+}
