@@ -76,6 +76,8 @@ void RegisterUi(qb::ComponentRegistry& r) {
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("raycastTarget", &Image::raycastTarget)
         .Field("cornerRadius", &Image::cornerRadius)
+        .Field("mask", &Image::mask)
+        .Enum("maskMode", &Image::maskMode, {"None", "VisibleInside", "VisibleOutside"})
         .Custom("fillAmount",
                 [](Image& img, const Json& v, const JsonContext& ctx, LoadScope& scope) {
                     float amount = 1.0f;

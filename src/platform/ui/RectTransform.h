@@ -22,7 +22,8 @@ struct UiRect {
 /// reads the transform. Drawing and hit-testing then apply it about the pivot, as in a
 /// scene graph: the local position is an offset in canvas units, then the rotation and
 /// the scale (negative mirrors), and the parents' transforms on top, so children turn
-/// and scale about their parent's pivot.
+/// and scale about their parent's pivot. Under a canvas object at the origin, unturned and
+/// unscaled, moving the transform's world position by d moves the element by d canvas units.
 class RectTransform : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
