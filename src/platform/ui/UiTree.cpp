@@ -48,8 +48,6 @@ void Decompose(UiNode& n) {
         n.scale = {sx, std::fabs(det) / sx};
         n.flipX = n.flipY = false;
         n.rotation = Normalised(std::atan2(a.ex.y, a.ex.x) * kRad2Deg);
-        // A turn that came back round (a shake ending at 360) draws as upright pixels.
-        if (std::fabs(n.rotation) < 1e-3f) n.rotation = 0.0f;
         if (det < 0.0f) {
             const float asFlipX = Normalised(n.rotation + 180.0f);
             if (std::fabs(asFlipX) < std::fabs(n.rotation)) {
@@ -59,6 +57,8 @@ void Decompose(UiNode& n) {
                 n.flipY = true;
             }
         }
+        // A turn that came back round (a shake ending at 360) draws as upright pixels.
+        if (std::fabs(n.rotation) < 1e-3f) n.rotation = 0.0f;
     } else {
         n.rotation = 0.0f;
         n.scale = {0.0f, 0.0f};
