@@ -1,8 +1,58 @@
 #include "level/GameController.h"
 
+#include <charconv>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "characters/BeeController2.h"
+#include "characters/ChangeDogFace.h"
+#include "characters/DogController.h"
+#include "drawing/DrawingManager.h"
+#include "hazards/PushMachine.h"
+#include "level/LevelContainter.h"
+#include "level/LevelRunRecord.h"
+#include "level/UIController.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "progress/PrefManager.h"
+#include "progress/PrefServices.h"
+#include "services/AppLovinInitializer.h"
+#include "services/LogEventManager.h"
 
 GameController* GameController::gcon = nullptr;
+
+namespace {
+
+int CurrentLevelNumber() {
+    return PrefManager::pref ? PrefManager::pref->CurrentLevel() : 1;
+}
+
+void PlaySound(const std::string& clip) {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1, 1.0f);
+}
+
+// Skin ids are decimal text; anything else wears no skin (0) and says so.
+int ParseSkinId(const std::string& id) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
+    if (ec != std::errc() || end != id.data() + id.size()) {
+        qb::LogError("skin id is not a number: '" + id + "'");
+        return 0;
+    }
+    return value;
+}
+
+void StopMachines(const std::vector<qb::Ref<PushMachine>>& machines) {
+    for (const auto& ref : machines) {
+        if (PushMachine* m = ref.get()) {
+            m->pushing = false;
+            m->speedPush = 0.0f;
+        }
+    }
+}
+
+}  // namespace
 
 void GameController::Awake() {
     gcon = this;
@@ -10,23 +60,246 @@ void GameController::Awake() {
     victory = false;
     prepare = true;
     timeCD = 0.05f;
+    if (LevelRunRecord* record = LevelRunRecord::Current()) record->Begin(*this);
+}
+
+void GameController::Start() {
+    LogEventManager::TrackEvent("PLAY_LEVEL_" + std::to_string(CurrentLevelNumber()));
+    CreateLevel();
 }
 
 void GameController::OnDestroy() {
+    if (LevelRunRecord* record = LevelRunRecord::For(this)) record->Capture(*this);
     if (gcon == this) gcon = nullptr;
 }
 
+void GameController::CreateLevel() {
+    PrefManager* pref = PrefManager::pref;
+    level = CurrentLevelNumber();
+    if (pref) {
+        if (const auto skin = pref->CurrentSkin()) DogSkin = ParseSkinId(skin->id);
+    }
+
+    // Stars already earned decide whether this win pays gold.
+    starCurrent = 0;
+    goldEarn = 20;
+    if (pref) {
+        const int layouts = static_cast<int>(pref->Maps.size());
+        const int map = std::min((level + 9) / 10, pref->NumberOfMaps());
+        int entry = (level - 1) % 10;
+        const std::vector<int> stored = pref->GetLevelData(map);
+        if (level > layouts && layouts > 0) {
+            level = layouts;
+            if (pref->MapStars.Contains(map)) entry = static_cast<int>(stored.size()) - 1;
+        }
+        if (entry >= 0 && entry < static_cast<int>(stored.size()) && stored[entry] > 0) {
+            goldEarn = 0;
+            starCurrent = stored[entry];
+        }
+    }
+
+    playing = false;
+    victory = false;
+    pausing = false;
+
+    LevelContainter* lcon = LevelContainter::lcon;
+    if (!lcon || !lcon->CreateMap(false)) {
+        // A layout that does not build is not played: drawing stays closed and the
+        // player sees why instead of a half-built level.
+        levelFailed_ = true;
+        pausing = true;
+        const std::string why = lcon ? lcon->loadError() : "the level scene has no assembler";
+        qb::LogError("level " + std::to_string(level) + " cannot be played: " + why);
+        if (LevelRunRecord* record = LevelRunRecord::For(this)) record->levelError = why;
+        if (UIController::uicon) UIController::uicon->ShowLevelError(level, why);
+        return;
+    }
+
+    timeLeft = _setTime;
+    if (UIController::uicon) UIController::uicon->ShowTime(timeLeft);
+
+    for (const auto& ref : Enemies) {
+        if (!ref) continue;
+        if (auto* bee = ref->GetComponent<BeeController2>()) bee->ResetPos();
+    }
+    for (const auto& ref : targets) {
+        if (!ref) continue;
+        if (auto* dog = ref->GetComponent<DogController>()) dog->CheckSkin();
+    }
+    if (level > 1 && AppLovinInitializer::instance) AppLovinInitializer::instance->ShowBanner(true);
+}
+
 void GameController::FixedUpdate() {
+    const float step = qb::Time().fixedDeltaTime;
     if (prepare) {
         if (timeCD > 0.0f) {
-            timeCD -= qb::Time().fixedDeltaTime;
+            timeCD -= step;
         } else {
             prepare = false;
+            if (PrefManager::pref) PrefManager::pref->CloseLoading();
         }
         if (prepare) return;
+    }
+    if (!playing) return;
+    if (timeLeft > 0.0f) {
+        timeLeft -= step;
+        if (UIController::uicon) UIController::uicon->ShowTime(timeLeft);
+    } else {
+        CheckWinGame();
     }
 }
 
 void GameController::StartGame() {
+    qb::Runtime& rt = runtime();
+    if (CurrentLevelNumber() == 1) {
+        if (qb::GameObject* tutorial = rt.Find("LineTutorial")) tutorial->SetActive(false);
+    }
     playing = true;
+    PlaySound("Sound_Bee");
+    LevelContainter* lcon = LevelContainter::lcon;
+    if (lcon) {
+        lcon->ActiveBlocks();
+        for (const auto& hive : lcon->_beeBox) {
+            if (!hive) continue;
+            if (auto* shape = hive->GetComponent<qb::PolygonCollider2D>()) shape->SetEnabled(false);
+        }
+        for (const auto& hive : lcon->_beeBox) {
+            if (hive) qb::RunAsync(StartAttackAsync(hive));
+        }
+    }
+    timeLeft = _setTime;
+    for (const auto& ref : targets) {
+        if (!ref) continue;
+        if (auto* dog = ref->GetComponent<DogController>()) dog->SetStates();
+        if (auto* body = ref->GetComponent<qb::Rigidbody2D>()) {
+            body->SetConstraints(qb::RigidbodyConstraints2D::None);
+        }
+    }
+    for (const auto& ref : machines) {
+        if (PushMachine* m = ref.get()) {
+            m->pushing = true;
+            m->speedPush = m->firstSpeed;
+        }
+    }
+}
+
+qb::Sequence GameController::StartAttackAsync(qb::Ref<qb::GameObject> beeBox) {
+    for (int i = 0;; ++i) {
+        qb::GameObject* hive = beeBox.get();
+        if (!hive || i >= hive->transform().childCount()) co_return;
+        // A child without an attacking bee (the special bee's holder) is passed over
+        // without a pause, so the first real bee still leaves at once.
+        auto* bee = hive->transform().GetChild(i)->gameObject().GetComponent<BeeController2>();
+        if (!bee) continue;
+        bee->StartAttack();
+        co_await qb::WaitRealtime(0.3);
+    }
+}
+
+void GameController::CheckWinGame() {
+    for (const auto& ref : targets) {
+        if (!ref) continue;
+        auto* dog = ref->GetComponent<DogController>();
+        if (dog && dog->swiming) {
+            if (UIController::uicon) {
+                UIController::uicon->LoseLevel();
+            } else {
+                playing = false;
+            }
+            return;
+        }
+    }
+    WinGame();
+}
+
+void GameController::LoseGame() {
+    if (!playing) return;
+    StopMachines(machines);
+    if (UIController::uicon) {
+        UIController::uicon->LoseLevel();
+    } else {
+        playing = false;
+    }
+}
+
+void GameController::WinGame() {
+    const int current = CurrentLevelNumber();
+    LogEventManager::TrackEvent("WIN_LEVEL_" + std::to_string(current));
+    EndGame();
+    saveLevelStar();
+    if (current == 1) {
+        if (PrefServices* services = PrefServices::Of(runtime())) {
+            services->store().SetInt("done_tutorial", 1);
+        }
+    }
+    if (LevelRunRecord* record = LevelRunRecord::For(this)) record->outcome = "win";
+    if (UIController::uicon) StartSequence(UIController::uicon->WinLevel());
+}
+
+void GameController::EndGame() {
+    for (const auto& ref : targets) {
+        if (!ref) continue;
+        if (auto* dog = ref->GetComponent<DogController>()) dog->StopAllSequences();
+    }
+    StopMachines(machines);
+    StopAllSequences();
+    playing = false;
+    victory = true;
+    if (ChangeDogFace* faces = changeFace.get()) {
+        for (const auto& ref : targets) {
+            if (!ref) continue;
+            if (auto* dog = ref->GetComponent<DogController>()) {
+                faces->ChangeDFace(dog, StateDog::Win, false);
+            }
+        }
+    }
+    for (const auto& ref : Enemies) {
+        if (!ref) continue;
+        if (auto* bee = ref->GetComponent<BeeController2>()) bee->EndAttack();
+    }
+}
+
+void GameController::saveLevelStar() {
+    if (starGet >= starCurrent && PrefManager::pref) {
+        PrefManager::pref->SetStar(CurrentLevelNumber(), starGet, false);
+    }
+}
+
+void GameController::EarnStarLost() {
+    starGet = 3;
+    if (UIController::uicon) UIController::uicon->CloseEarnStar();
+    saveLevelStar();
+}
+
+qb::Sequence GameController::ResetGame(bool isLose) {
+    const qb::Ref<GameController> self(this);
+    playing = false;
+    victory = false;
+    pausing = true;
+    if (isLose) {
+        if (LevelRunRecord* record = LevelRunRecord::For(this)) {
+            if (record->outcome == "none") record->outcome = "loss";
+        }
+        co_await qb::Wait(1.0);
+        if (!self) co_return;
+    } else {
+        LogEventManager::TrackEvent("REPLAY_LEVEL_" + std::to_string(CurrentLevelNumber()));
+    }
+
+    qb::Runtime& rt = runtime();
+    DrawingManager* drawing = drawTool ? drawTool.get() : DrawingManager::instance;
+    if (drawing) rt.DestroyImmediate(&drawing->gameObject());
+    DrewLines.clear();
+
+    if (LevelContainter::lcon) LevelContainter::lcon->ResetAll();
+    Enemies.clear();
+    targets.clear();
+
+    const int current = CurrentLevelNumber();
+    AppLovinInitializer* ads = AppLovinInitializer::instance;
+    if (!isLose && current >= 2 && ads && (ads->CMP_ACCEPT() || !ads->cmp)) {
+        ads->ShowInterstitial();
+    }
+    // The store outlives this scene, so the reload runs on it.
+    if (PrefManager* pref = PrefManager::pref) pref->StartSequence(pref->LoadSlider(1, false, false));
 }

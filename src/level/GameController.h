@@ -1,11 +1,13 @@
 // The level controller: the record of the level in play (flags, lists, tuning values) that
-// every gameplay component reads through `gcon`, and the phases of one attempt.
+// every gameplay component reads through `gcon`, and the phases of one attempt: build,
+// preparation, drawing, attack, win or loss, tear-down and reload.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
 
 class DrawingManager;
 class PushMachine;
@@ -17,8 +19,8 @@ class GameController : public qb::Component {
     static GameController* gcon;
 
     qb::Ref<DrawingManager> drawTool;
-    std::vector<qb::Ref<qb::GameObject>> targets;
-    std::vector<qb::Ref<qb::GameObject>> Enemies;
+    std::vector<qb::Ref<qb::GameObject>> targets;  // the dogs
+    std::vector<qb::Ref<qb::GameObject>> Enemies;  // the ordinary bees
     std::vector<qb::Ref<PushMachine>> machines;
     float _Gravity = 0.0f;
     float _BeeSpeed = 0.0f;
@@ -41,11 +43,38 @@ class GameController : public qb::Component {
 
     /// On creation: registers as `gcon` and opens the preparation phase.
     void Awake() override;
+    /// First frame: the "PLAY_LEVEL_" event, then builds the level. Other components'
+    /// Start may not have run yet.
+    void Start() override;
+    /// Every physics step: the preparation count-down and the attack timer. Never waits.
+    void FixedUpdate() override;
     /// When destroyed: clears `gcon` if it still points here. Must not start sequences.
     void OnDestroy() override;
-    /// Every physics step: the preparation count-down. Must not wait or block.
-    void FixedUpdate() override;
 
+    /// Builds the level of the selected level number (on the first frame).
+    void CreateLevel();
     /// Starts the attack once the first line is finished.
     void StartGame();
+    /// Releases the bees of one hive 0.3 s apart (real time). Not owned by any component:
+    /// it ends quietly once the hive is gone.
+    static qb::Sequence StartAttackAsync(qb::Ref<qb::GameObject> beeBox);
+    /// Time is up: a swimming dog loses the level, otherwise it is won.
+    void CheckWinGame();
+    /// A dog died; ignored unless the attack is running.
+    void LoseGame();
+    void WinGame();
+    /// Stops everything that moves or attacks.
+    void EndGame();
+    /// Stores `starGet` for the current level unless it is worse than `starCurrent`.
+    void saveLevelStar();
+    /// The reward that restores a lost star was earned.
+    void EarnStarLost();
+    /// Tears the level down and reloads the level scene; run it as a timed sequence.
+    qb::Sequence ResetGame(bool isLose);
+
+    /// True when CreateLevel could not build the layout (the level is not playable).
+    bool levelFailed() const { return levelFailed_; }
+
+  private:
+    bool levelFailed_ = false;
 };

@@ -1,0 +1,135 @@
+#include "level/LevelComponents.h"
+
+#include <limits>
+
+#include "drawing/DrawingManager.h"
+#include "hazards/PushMachine.h"
+#include "level/Banner.h"
+#include "level/GameController.h"
+#include "level/LevelContainter.h"
+#include "level/MapController.h"
+#include "level/UIController.h"
+#include "level/UIWin.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/UiRigAnimator.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr float kMaxFloat = std::numeric_limits<float>::max();
+
+// A float designer field that must lie in [min, max].
+template <class T>
+auto Bounded(float T::*member, float min, float max = kMaxFloat) {
+    return [member, min, max](T& c, const qb::Json& v, const qb::JsonContext& ctx, qb::LoadScope&) {
+        c.*member = qb::AsFloat(v, ctx, min, max);
+    };
+}
+
+void RegisterLayout(qb::ComponentRegistry& r) {
+    r.Register<MapController>("MapController")
+        .Field("beeBoxes", &MapController::beeBoxes)
+        .Field("dogs", &MapController::dogs)
+        .Field("hedgehog", &MapController::hedgehog)
+        .Field("blocksCanFall", &MapController::blocksCanFall)
+        .Field("machines", &MapController::machines)
+        .Custom("numberOfBees",
+                [](MapController& m, const qb::Json& v, const qb::JsonContext& ctx,
+                   qb::LoadScope&) { m.numberOfBees = qb::AsInt(v, ctx, 0, 1000); })
+        .Field("BanRange", &MapController::BanRange)
+        .Field("hardMode", &MapController::hardMode)
+        .Field("shootBee", &MapController::shootBee)
+        .Field("largeBee", &MapController::largeBee)
+        .Field("kingBee", &MapController::kingBee)
+        .Custom("_timePlay", Bounded(&MapController::_timePlay, 0.1f, 600.0f))
+        .Custom("_maxLength", Bounded(&MapController::_maxLength, 0.0f))
+        .Custom("_length2Star", Bounded(&MapController::_length2Star, 0.0f))
+        .Custom("_length3Star", Bounded(&MapController::_length3Star, 0.0f));
+    r.Register<PushMachine>("PushMachine").Field("firstSpeed", &PushMachine::firstSpeed);
+}
+
+void RegisterScene(qb::ComponentRegistry& r) {
+    r.Register<GameController>("GameController")
+        .Field("drawTool", &GameController::drawTool)
+        .Field("_Gravity", &GameController::_Gravity)
+        .Field("_BeeSpeed", &GameController::_BeeSpeed)
+        .Field("_setTime", &GameController::_setTime)
+        .Field("changeFace", &GameController::changeFace)
+        .Field("sizeDog", &GameController::sizeDog);
+    r.Register<LevelContainter>("LevelContainter")
+        .Field("ObjContainter", &LevelContainter::ObjContainter)
+        .Field("bee", &LevelContainter::bee)
+        .Field("dog", &LevelContainter::dog)
+        .Field("shotBee", &LevelContainter::shotBee)
+        .Field("kingBee", &LevelContainter::kingBee)
+        .Field("redBee", &LevelContainter::redBee);
+}
+
+void RegisterHud(qb::ComponentRegistry& r) {
+    r.Register<UIController>("UIController")
+        .Field("CheckPauseList", &UIController::CheckPauseList)
+        .Field("hideUIs", &UIController::hideUIs)
+        .Field("winPanel", &UIController::winPanel)
+        .Field("_checker", &UIController::_checker)
+        .Field("RateBox", &UIController::RateBox)
+        .Field("hintShoping", &UIController::hintShoping)
+        .Field("uiwin", &UIController::uiwin)
+        .Field("fillBars", &UIController::fillBars)
+        .Field("stars", &UIController::stars)
+        .Field("rateStars", &UIController::rateStars)
+        .Field("fillTime", &UIController::fillTime)
+        .Field("timeCD", &UIController::timeCD)
+        .Field("numberCD", &UIController::numberCD)
+        .Field("checkMark", &UIController::checkMark)
+        .Field("starOn", &UIController::starOn)
+        .Field("starOff", &UIController::starOff)
+        .Field("starLost2", &UIController::starLost2)
+        .Field("UICollectStar", &UIController::UICollectStar)
+        .Field("doubleCollect", &UIController::doubleCollect)
+        .Field("collect", &UIController::collect)
+        .Field("rateBtn", &UIController::rateBtn)
+        .Field("goldEarn", &UIController::goldEarn)
+        .Field("txtStarCollect", &UIController::txtStarCollect)
+        .Field("levelTxt", &UIController::levelTxt)
+        .Field("goldHolder", &UIController::goldHolder)
+        .Field("starAnim", &UIController::starAnim)
+        .Field("dogWin", &UIController::dogWin)
+        .Field("checkReplay", &UIController::checkReplay)
+        .Field("storeHost", &UIController::storeHost)
+        .Field("appPackage", &UIController::appPackage)
+        .Field("levelErrorPanel", &UIController::levelErrorPanel)
+        .Field("levelErrorText", &UIController::levelErrorText);
+    r.Register<UIWin>("UIWin")
+        .Field("iconSkin", &UIWin::iconSkin)
+        .Field("iconGold", &UIWin::iconGold)
+        .Field("doubleCollect", &UIWin::doubleCollect)
+        .Field("collect", &UIWin::collect)
+        .Field("txtStar", &UIWin::txtStar)
+        .Field("icCoinRt", &UIWin::icCoinRt)
+        .Field("coinPrefab", &UIWin::coinPrefab)
+        .Field("coinParent", &UIWin::coinParent)
+        .Field("minScale", &UIWin::minScale)
+        .Field("shakeRotation", &UIWin::shakeRotation)
+        .Custom("delayIconSkin", Bounded(&UIWin::delayIconSkin, 0.0f))
+        .Custom("delayDoubleCollect", Bounded(&UIWin::delayDoubleCollect, 0.0f))
+        .Custom("delayIconGold", Bounded(&UIWin::delayIconGold, 0.0f))
+        .Custom("iconSkinDuration", Bounded(&UIWin::iconSkinDuration, 0.01f))
+        .Custom("doubleCollectDuration", Bounded(&UIWin::doubleCollectDuration, 0.01f))
+        .Custom("iconGoldDuration", Bounded(&UIWin::iconGoldDuration, 0.01f))
+        .Custom("moveDuration", Bounded(&UIWin::moveDuration, 0.0f))
+        .Custom("delaycoin", Bounded(&UIWin::delaycoin, 0.0f));
+    r.Register<Banner>("Banner");
+}
+
+}  // namespace
+
+void RegisterLevelComponents() {
+    auto& registry = qb::ComponentRegistry::Global();
+    RegisterLayout(registry);
+    RegisterScene(registry);
+    RegisterHud(registry);
+}

@@ -1,0 +1,188 @@
+#include "level/LevelLayouts.h"
+
+#include <memory>
+#include <regex>
+
+#include "level/MapController.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ObjectLoader.h"
+#include "platform/core/Runtime.h"
+
+namespace {
+
+std::string& LastErrorText() {
+    static std::string text;
+    return text;
+}
+
+// Index of the MapController in the layout root's component list, or -1.
+int MapControllerIndex(const qb::Json& layout) {
+    if (!layout.is_object() || !layout.contains("components") || !layout["components"].is_array()) {
+        return -1;
+    }
+    const qb::Json& list = layout["components"];
+    int found = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const qb::Json& c = list[i];
+        if (c.is_object() && c.contains("type") && c["type"] == "MapController") {
+            if (found >= 0) return -2;
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+// Rules the field readers cannot see: the layout needs a hive and a dog, star lengths
+// that grade (3 stars < 2 stars < limit), and a child on the first hive for a special bee.
+void CheckLayout(const MapController& map, const qb::JsonContext& component) {
+    size_t firstHive = map.beeBoxes.size();
+    for (size_t i = 0; i < map.beeBoxes.size(); ++i) {
+        if (map.beeBoxes[i]) {
+            firstHive = i;
+            break;
+        }
+    }
+    if (firstHive == map.beeBoxes.size()) {
+        component.At("beeBoxes").Fail("expected at least one hive");
+    }
+    bool anyDog = false;
+    for (const auto& spot : map.dogs)
+        anyDog = anyDog || static_cast<bool>(spot);
+    if (!anyDog) component.At("dogs").Fail("expected at least one dog spot");
+    if (!(map._length3Star > 0.0f)) {
+        component.At("_length3Star").Fail("expected a length above 0");
+    }
+    if (!(map._length2Star > map._length3Star)) {
+        component.At("_length2Star").Fail("expected a length above _length3Star");
+    }
+    if (!map.hardMode && !(map._maxLength > map._length2Star)) {
+        component.At("_maxLength").Fail("expected a length above _length2Star (or hardMode)");
+    }
+    if (map.shootBee || map.largeBee || map.kingBee) {
+        if (map.beeBoxes[firstHive]->transform().childCount() == 0) {
+            component.At("beeBoxes").At(firstHive).Fail(
+                "expected the first hive to have a child object to hold the special bee");
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> LevelLayouts::Files(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) return files;
+    int highest = 0;
+    const std::regex name("level([1-9][0-9]*)\\.json");
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && std::regex_match(file, m, name)) {
+            highest = std::max(highest, std::stoi(m[1].str()));
+        }
+    }
+    for (int n = 1; n <= highest; ++n) {
+        const fs::path path = folder / ("level" + std::to_string(n) + ".json");
+        if (!fs::is_regular_file(path)) {
+            throw qb::JsonError::ForFile(
+                (folder / ("level" + std::to_string(highest) + ".json")).string(),
+                "expected level files numbered from 1 without gaps, level" + std::to_string(n) +
+                    ".json is missing");
+        }
+        files.push_back(path);
+    }
+    return files;
+}
+
+qb::GameObject* LevelLayouts::Build(const qb::Json& doc, const std::string& file,
+                                    const qb::TemplateLibrary* templates, qb::Transform* parent) {
+    const qb::JsonContext root(file);
+    qb::AsObject(doc, root);
+    qb::CheckFields(doc, root, {"description", "layout", "comment"});
+    if (qb::HasField(doc, "description", root)) qb::ReadString(doc, "description", root);
+    const qb::Json& layout = qb::ReadObject(doc, "layout", root);
+    const qb::JsonContext ctx = root.At("layout");
+    const int index = MapControllerIndex(layout);
+    if (index == -1) ctx.At("components").Fail("expected a MapController component on the layout");
+    if (index == -2) ctx.At("components").Fail("expected one MapController component, found more");
+
+    qb::Runtime& rt = *qb::Runtime::Current();
+    rt.BeginBuild();
+    qb::GameObject* go = nullptr;
+    try {
+        go = qb::ObjectLoader(qb::ComponentRegistry::Global(), templates).Build(layout, ctx, parent);
+        const MapController* map = go->GetComponent<MapController>();
+        CheckLayout(*map, ctx.At("components").At(static_cast<size_t>(index)));
+    } catch (...) {
+        if (go) rt.DestroyImmediate(go);
+        rt.EndBuild();
+        throw;
+    }
+    rt.EndBuild();
+    return go;
+}
+
+std::vector<qb::Template> LevelLayouts::Load(const std::filesystem::path& folder,
+                                             const qb::TemplateLibrary* templates) {
+    std::vector<qb::Template> out;
+    for (const auto& path : Files(folder)) {
+        const std::string file = path.string();
+        auto doc = std::make_shared<qb::Json>();
+        auto parseError = std::make_shared<std::string>();
+        try {
+            *doc = qb::LoadJsonFile(path);
+        } catch (const qb::JsonError& e) {
+            *parseError = e.what();
+        }
+        const std::string name = "Level" + path.stem().string().substr(5);
+        out.emplace_back(name, [doc, parseError, file, templates](const std::string& templateName)
+                                   -> qb::GameObject* {
+            if (!parseError->empty()) {
+                LastErrorText() = *parseError;
+                qb::LogError(*parseError);
+                return nullptr;
+            }
+            try {
+                qb::GameObject* go = Build(*doc, file, templates, nullptr);
+                if (!(*doc)["layout"].contains("name")) go->name = templateName;
+                return go;
+            } catch (const qb::JsonError& e) {
+                LastErrorText() = e.what();
+                qb::LogError(e.what());
+                return nullptr;
+            }
+        });
+    }
+    return out;
+}
+
+std::vector<std::string> LevelLayouts::Validate(const std::filesystem::path& folder,
+                                                const qb::TemplateLibrary* templates) {
+    std::vector<std::string> errors;
+    std::vector<std::filesystem::path> files;
+    try {
+        files = Files(folder);
+    } catch (const qb::JsonError& e) {
+        errors.push_back(e.what());
+        return errors;
+    }
+    qb::Runtime& rt = *qb::Runtime::Current();
+    for (const auto& path : files) {
+        // Inside an outer build scope nothing wakes: the copy is checked and destroyed
+        // before any creation hook could run.
+        rt.BeginBuild();
+        try {
+            const qb::Json doc = qb::LoadJsonFile(path);
+            qb::GameObject* go = Build(doc, path.string(), templates, nullptr);
+            rt.DestroyImmediate(go);
+        } catch (const qb::JsonError& e) {
+            errors.push_back(e.what());
+        }
+        rt.EndBuild();
+    }
+    return errors;
+}
+
+const std::string& LevelLayouts::LastError() {
+    return LastErrorText();
+}

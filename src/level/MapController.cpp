@@ -1,0 +1,84 @@
+#include "level/MapController.h"
+
+#include "hazards/PushMachine.h"
+#include "level/GameController.h"
+#include "level/LevelContainter.h"
+#include "platform/anim/RigPlayer.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "progress/PrefManager.h"
+
+namespace {
+
+void PlayIdle(qb::GameObject& hedgehog, const char* animation) {
+    if (auto* rig = hedgehog.GetComponentInChildren<qb::RigPlayer>(true)) {
+        rig->SetAnimation(0, animation, true);
+    }
+}
+
+}  // namespace
+
+void MapController::FindLocationsOfTiles() {
+    LevelContainter* lcon = LevelContainter::lcon;
+    GameController* gcon = GameController::gcon;
+    if (!lcon) return;
+    lcon->_beeBox.clear();
+    lcon->_dogs.clear();
+    lcon->blockStats.clear();
+    lcon->blocksCanFallInMap.clear();
+
+    for (const auto& hive : beeBoxes) {
+        if (hive) lcon->_beeBox.push_back(hive);
+    }
+    for (const auto& spot : dogs) {
+        if (spot) lcon->_dogs.push_back(spot);
+    }
+    if (gcon) {
+        for (const auto& machine : machines) {
+            if (machine) gcon->machines.push_back(machine);
+        }
+    }
+    for (const auto& ref : blocksCanFall) {
+        qb::Rigidbody2D* body = ref.get();
+        if (!body) continue;
+        lcon->blocksCanFallInMap.emplace_back(&body->gameObject());
+        lcon->blockStats.push_back(rigBody{body->mass(), body->gravityScale()});
+    }
+
+    lcon->beesInMap = numberOfBees;
+    lcon->maxLength = hardMode ? 0.0f : _maxLength;
+    const int current = PrefManager::pref ? PrefManager::pref->CurrentLevel() : 1;
+    if (gcon) gcon->_setTime = (_timePlay == 7.0f || current == 1) ? _timePlay : _timePlay + 1.0f;
+    lcon->fill3Star = _length3Star;
+    lcon->fill2Star = _length2Star;
+    if (shootBee) {
+        lcon->specialBee = SpecialBee::Shot;
+    } else if (largeBee) {
+        lcon->specialBee = SpecialBee::Red;
+    } else if (kingBee) {
+        lcon->specialBee = SpecialBee::King;
+    } else {
+        lcon->specialBee = SpecialBee::None;
+    }
+}
+
+void MapController::_ActiveBlocks(bool activ) {
+    qb::Runtime& rt = runtime();
+    for (const auto& ref : hedgehog) {
+        qb::GameObject* go = ref.get();
+        if (!go) continue;
+        if (!activ) {
+            if (auto* body = go->GetComponent<qb::Rigidbody2D>()) rt.DestroyImmediate(body);
+            PlayIdle(*go, "idle 2");
+        } else {
+            auto* body = go->GetComponent<qb::Rigidbody2D>();
+            if (!body) body = go->AddComponent<qb::Rigidbody2D>();
+            body->SetBodyType(qb::RigidbodyType2D::Dynamic);
+            body->SetCollisionDetectionMode(qb::CollisionDetectionMode2D::Continuous);
+            PlayIdle(*go, "idle 1");
+        }
+    }
+    for (const auto& ref : BanRange) {
+        if (qb::GameObject* go = ref.get()) go->SetActive(!activ);
+    }
+}

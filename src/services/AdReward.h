@@ -1,0 +1,6 @@
+// What a watched rewarded video pays; stored as a 32-bit number.
+#pragma once
+
+#include <cstdint>
+
+enum class AdReward : int32_t { StarLost = 0, DoubleWin = 1, AddCoin = 2 };

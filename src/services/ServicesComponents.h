@@ -1,0 +1,4 @@
+// Registers the services' components with their designer fields.
+#pragma once
+
+void RegisterServicesComponents();
