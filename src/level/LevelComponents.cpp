@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
 #include "level/Banner.h"
 #include "level/GameController.h"

@@ -11,4 +11,7 @@ class SendMailClass {
     static std::string MyEscapeURL(const std::string& text);
     /// The link SendEmail opens for a support address.
     static std::string FeedbackLink(const std::string& address);
+    /// True for a plain address (letters, digits, ". _ + -", one "@"): anything else could
+    /// add recipients or headers to the link, so SendEmail refuses it.
+    static bool IsPlainAddress(const std::string& address);
 };

@@ -1,0 +1,4 @@
+// Registers the characters' components with their designer fields.
+#pragma once
+
+void RegisterCharactersComponents();

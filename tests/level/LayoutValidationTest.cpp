@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "content/EngineComponents.h"
+#include "level/LevelComponents.h"
+#include "level/LevelLayouts.h"
+#include "level/MapController.h"
+#include "platform/core/ObjectLoader.h"
+#include "platform/core/Runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sound layout: one hive, one dog spot, sensible star lengths.
+qb::Json GoodLevel() {
+    return qb::ParseJson(R"({
+      "description": "roof over the dog",
+      "layout": {
+        "components": [
+          {"type": "MapController", "beeBoxes": [{"ref": "Hive1"}], "dogs": [{"ref": "Spot1"}],
+           "numberOfBees": 4, "_timePlay": 7, "_maxLength": 12, "_length2Star": 8,
+           "_length3Star": 5}
+        ],
+        "children": [
+          {"name": "Hive1", "position": [0, 4], "children": [{"name": "Holder"}]},
+          {"name": "Spot1", "position": [0, -3]}
+        ]
+      }
+    })",
+                         "good");
+}
+
+qb::Json& Map(qb::Json& level) {
+    return level["layout"]["components"][0];
+}
+
+class LayoutValidation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        content::RegisterEngineComponents();
+        RegisterLevelComponents();
+        folder = fs::temp_directory_path() /
+                 ("qb_layouts_" + std::string(::testing::UnitTest::GetInstance()
+                                                   ->current_test_info()
+                                                   ->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void Write(int level, const std::string& text) const {
+        std::ofstream(folder / ("level" + std::to_string(level) + ".json")) << text;
+    }
+    std::vector<std::string> Validate() const { return LevelLayouts::Validate(folder, &templates); }
+
+    qb::Runtime rt;
+    qb::TemplateLibrary templates;
+    fs::path folder;
+};
+
+TEST_F(LayoutValidation, SoundLayoutBuildsWithItsReferencesAndNoHookRunsDuringChecks) {
+    Write(1, GoodLevel().dump());
+    EXPECT_TRUE(Validate().empty());
+    EXPECT_EQ(rt.objectCount(), 0u) << "the check leaves nothing behind";
+
+    const auto layouts = LevelLayouts::Load(folder, &templates);
+    ASSERT_EQ(layouts.size(), 1u);
+    qb::GameObject* go = layouts[0].Spawn();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->name, "Level1");
+    const auto* map = go->GetComponent<MapController>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->beeBoxes.size(), 1u);
+    EXPECT_EQ(map->beeBoxes[0]->name, "Hive1");
+    EXPECT_EQ(map->numberOfBees, 4);
+    EXPECT_FLOAT_EQ(map->_maxLength, 12.0f);
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(qb::Json&)> edit;
+    const char* expected;  // fragment of "file: /pointer: message"
+};
+
+TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
+    const Fault faults[] = {
+        {"no hive", [](qb::Json& l) { Map(l)["beeBoxes"] = qb::Json::array(); },
+         "/layout/components/0/beeBoxes: expected at least one hive"},
+        {"only an empty hive slot", [](qb::Json& l) { Map(l)["beeBoxes"] = {nullptr}; },
+         "/layout/components/0/beeBoxes: expected at least one hive"},
+        {"no dog spot", [](qb::Json& l) { Map(l).erase("dogs"); },
+         "/layout/components/0/dogs: expected at least one dog spot"},
+        {"unknown component",
+         [](qb::Json& l) { l["layout"]["components"].push_back({{"type", "MapControler"}}); },
+         "/layout/components/1/type: expected a known component type, got 'MapControler'"},
+        {"unknown field", [](qb::Json& l) { Map(l)["numberOfBee"] = 3; },
+         "/layout/components/0/numberOfBee: unknown field 'numberOfBee'"},
+        {"reference to no object", [](qb::Json& l) { Map(l)["dogs"] = {{{"ref", "Spot9"}}}; },
+         "/layout/components/0/dogs/0: expected a reference to an object, no object 'Spot9'"},
+        {"fractional bee count", [](qb::Json& l) { Map(l)["numberOfBees"] = 2.5; },
+         "/layout/components/0/numberOfBees"},
+        {"negative attack time", [](qb::Json& l) { Map(l)["_timePlay"] = -1; },
+         "/layout/components/0/_timePlay"},
+        {"text for a number", [](qb::Json& l) { Map(l)["_maxLength"] = "12"; },
+         "/layout/components/0/_maxLength"},
+        {"two-star length under the three-star one", [](qb::Json& l) { Map(l)["_length2Star"] = 4; },
+         "/layout/components/0/_length2Star: expected a length above _length3Star"},
+        {"limit under the two-star length", [](qb::Json& l) { Map(l)["_maxLength"] = 8; },
+         "/layout/components/0/_maxLength: expected a length above _length2Star"},
+        {"special bee without a holder",
+         [](qb::Json& l) {
+             Map(l)["kingBee"] = true;
+             l["layout"]["children"][0].erase("children");
+         },
+         "/layout/components/0/beeBoxes/0: expected the first hive to have a child object"},
+        {"no MapController", [](qb::Json& l) { l["layout"]["components"] = qb::Json::array(); },
+         "/layout/components: expected a MapController component"},
+        {"unknown top-level field", [](qb::Json& l) { l["solution"] = 1; },
+         "unknown field 'solution'"},
+    };
+    for (const Fault& f : faults) {
+        qb::Json level = GoodLevel();
+        f.edit(level);
+        Write(1, level.dump());
+        const auto errors = Validate();
+        ASSERT_EQ(errors.size(), 1u) << f.name;
+        EXPECT_NE(errors[0].find((folder / "level1.json").string() + ": "), std::string::npos)
+            << f.name << ": " << errors[0];
+        EXPECT_NE(errors[0].find(f.expected), std::string::npos) << f.name << ": " << errors[0];
+        EXPECT_EQ(rt.objectCount(), 0u) << f.name << ": nothing half-built is left";
+
+        // Spawning the faulty layout in play gives no object and says why.
+        const auto layouts = LevelLayouts::Load(folder, &templates);
+        EXPECT_EQ(layouts[0].Spawn(), nullptr) << f.name;
+        EXPECT_EQ(LevelLayouts::LastError(), errors[0]) << f.name;
+        EXPECT_EQ(rt.objectCount(), 0u) << f.name;
+    }
+}
+
+TEST_F(LayoutValidation, HardModeNeedsNoLimitAndFilesMustNotSkipANumber) {
+    qb::Json hard = GoodLevel();
+    Map(hard)["hardMode"] = true;
+    Map(hard)["_maxLength"] = 0;
+    Write(1, hard.dump());
+    EXPECT_TRUE(Validate().empty());
+
+    Write(3, GoodLevel().dump());
+    const auto errors = Validate();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("level2.json is missing"), std::string::npos) << errors[0];
+
+    Write(2, "{ not json");
+    const auto parse = Validate();
+    ASSERT_EQ(parse.size(), 1u);
+    EXPECT_NE(parse[0].find("level2.json: parse error"), std::string::npos) << parse[0];
+}
+
+}  // namespace
