@@ -6,6 +6,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefManager.h"
@@ -29,14 +30,15 @@ qb::Vec2 CanvasCorner(const qb::GameObject* go) {
 }
 
 // The burst's spread is given in world units, as the player sees them on screen.
-float CanvasUnitsPerWorldUnit() {
+float CanvasUnitsPerWorldUnit(const qb::GameObject* inCanvas) {
     const qb::Camera* camera = qb::Camera::main();
-    const qb::Vec2 screen = qb::Screen::size();
-    if (!camera || camera->orthographicSize <= 0.0f || screen.y <= 0.0f) return 100.0f;
-    // The canvas is 1080x1920 reference units scaled to the screen; its height in canvas
-    // units is what the camera's full height covers.
-    const float canvasHeight = 1920.0f;
-    return canvasHeight / (2.0f * camera->orthographicSize);
+    const qb::Canvas* canvas = inCanvas ? inCanvas->GetComponentInParent<qb::Canvas>() : nullptr;
+    if (!camera || !canvas || camera->orthographicSize <= 0.0f || canvas->scaleFactor() <= 0.0f) {
+        return 100.0f;
+    }
+    const float pixelsPerWorldUnit =
+        static_cast<float>(qb::Screen::height()) / (2.0f * camera->orthographicSize);
+    return pixelsPerWorldUnit / canvas->scaleFactor();
 }
 
 }  // namespace
@@ -113,7 +115,7 @@ qb::Sequence UIWin::CoinBurst(qb::Ref<UIWin> self) {
             // Coins sit on the parent's bottom-left corner and move in canvas units.
             const qb::Vec2 origin = CanvasCorner(parent);
             rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
-            const qb::Vec2 offset = random.InsideUnitCircle() * (3.0f * CanvasUnitsPerWorldUnit());
+            const qb::Vec2 offset = random.InsideUnitCircle() * (3.0f * CanvasUnitsPerWorldUnit(parent));
             rect->anchoredPosition = CanvasCenter(win->collect.get()) + offset - origin;
             const qb::Vec2 to = CanvasCenter(win->icCoinRt.get()) - origin;
             const qb::Ref<qb::GameObject> coinRef(coin);
