@@ -43,6 +43,8 @@ int ParseSkinId(const std::string& id) {
     return value;
 }
 
+constexpr float kTimeEpsilon = 1e-4f;
+
 void StopMachines(const std::vector<qb::Ref<PushMachine>>& machines) {
     for (const auto& ref : machines) {
         if (PushMachine* m = ref.get()) {
@@ -141,7 +143,9 @@ void GameController::FixedUpdate() {
         if (prepare) return;
     }
     if (!playing) return;
-    if (timeLeft > 0.0f) {
+    // Float steps of 0.02 leave a few millionths over after the last whole step, which
+    // would add one more step to the attack; the time counts as up within that.
+    if (timeLeft > kTimeEpsilon) {
         timeLeft -= step;
         if (UIController::uicon) UIController::uicon->ShowTime(timeLeft);
     } else {
@@ -150,6 +154,7 @@ void GameController::FixedUpdate() {
 }
 
 void GameController::StartGame() {
+    if (levelFailed_) return;
     qb::Runtime& rt = runtime();
     if (CurrentLevelNumber() == 1) {
         if (qb::GameObject* tutorial = rt.Find("LineTutorial")) tutorial->SetActive(false);

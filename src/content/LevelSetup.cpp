@@ -1,0 +1,102 @@
+#include "content/LevelSetup.h"
+
+#include <filesystem>
+
+#include "characters/CharactersComponents.h"
+#include "content/LevelHud.h"
+#include "level/LevelComponents.h"
+#include "level/LevelLayouts.h"
+#include "level/LevelRunRecord.h"
+#include "platform/core/ObjectLoader.h"
+#include "platform/core/Runtime.h"
+#include "platform/sdk/AnalyticsSink.h"
+#include "platform/sdk/LinkOpener.h"
+#include "progress/PrefServices.h"
+#include "services/ServicesComponents.h"
+
+namespace content {
+
+namespace {
+
+const std::filesystem::path kLevels = std::filesystem::path(QB_SOURCE_DIR) / "assets" / "levels";
+
+void AddReportSections(qb::Report& report) {
+    // The first attempt of the run, as docs/cli.md describes the fields.
+    for (const char* field : {"level", "outcome", "stars", "attackTime", "timeLeft", "goldEarn",
+                              "bees", "dogs", "panels", "levelError"}) {
+        report.AddSection(field, [field](qb::Runtime& r) {
+            LevelRunRecord* record = r.GetSystem<LevelRunRecord>();
+            return record ? record->ToJson()[field] : qb::Report::Json(nullptr);
+        });
+    }
+    report.AddSection("events", [](qb::Runtime& r) {
+        qb::Report::Json out = qb::Report::Json::array();
+        if (const qb::AnalyticsSink* sink = qb::AnalyticsSink::Of(r)) {
+            for (const auto& e : sink->events())
+                out.push_back(e.name);
+        }
+        return out;
+    });
+    report.AddSection("links", [](qb::Runtime& r) {
+        qb::Report::Json out = qb::Report::Json::array();
+        if (const qb::LinkOpener* opener = qb::LinkOpener::Of(r)) {
+            for (const auto& link : opener->opened())
+                out.push_back(link);
+        }
+        return out;
+    });
+}
+
+}  // namespace
+
+void RegisterLevelPlayComponents() {
+    RegisterLevelComponents();
+    RegisterCharactersComponents();
+    RegisterServicesComponents();
+}
+
+bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
+                      const qb::TemplateLibrary& templates, std::string& error) {
+    rt.AddSystem(std::make_unique<qb::AnalyticsSink>());
+    if (rt.headless) {
+        rt.AddSystem(std::make_unique<qb::RecordingLinkOpener>());
+    } else {
+        rt.AddSystem(std::make_unique<qb::DesktopLinkOpener>());
+    }
+    rt.AddSystem(std::make_unique<LevelRunRecord>());
+    AddReportSections(report);
+
+    std::vector<std::filesystem::path> files;
+    try {
+        files = LevelLayouts::Files(kLevels);
+    } catch (const qb::JsonError& e) {
+        error = e.what();
+        return false;
+    }
+    if (files.empty()) return true;  // the progress store keeps its stand-in layouts
+
+    // Every layout is checked now; a broken one is reported here and refused when played.
+    const std::vector<std::string> problems = LevelLayouts::Validate(kLevels, &templates);
+    for (const std::string& problem : problems)
+        rt.log().Error(problem);
+    if (options.level > 0) {
+        const size_t index = static_cast<size_t>(std::min<int>(options.level, files.size()) - 1);
+        const std::string wanted = files[index].string() + ":";
+        for (const std::string& problem : problems) {
+            if (problem.rfind(wanted, 0) == 0) {
+                error = problem;
+                return false;
+            }
+        }
+    }
+    if (PrefServices* services = PrefServices::Of(rt)) {
+        services->layouts = LevelLayouts::Load(kLevels, &templates);
+    }
+    return true;
+}
+
+void BuildLevelSceneExtras(qb::Runtime& rt, const std::vector<qb::GameObject*>& /*roots*/) {
+    BuildLevelHud(rt);
+}
+
+}  // namespace content

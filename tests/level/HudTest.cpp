@@ -1,0 +1,208 @@
+#include "LevelFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AppLovinInitializer.h"
+
+namespace {
+
+class Hud : public LevelFixture {
+  protected:
+    UIController& ui() { return *UIController::uicon; }
+    float Bar(size_t i) { return ui().fillBars[i]->fillAmount(); }
+    bool Shown(const qb::Ref<qb::GameObject>& go) { return go && go->activeInHierarchy(); }
+    std::string Text(const qb::Ref<qb::Text>& t) { return t->text; }
+};
+
+TEST_F(Hud, GradesTheLineIntoBarsAndStars) {
+    Start(2);  // f3 = 5, f2 = 8, m = 12
+    struct Case {
+        float length;
+        int stars;
+        float bars[3];
+    };
+    for (const Case c : {Case{4, 3, {1, 1, 0.2f}}, Case{6.5f, 2, {1, 0.5f, 0}},
+                         Case{10, 1, {0.5f, 0, 0}}, Case{12, 1, {0, 0, 0}}}) {
+        SCOPED_TRACE(c.length);
+        ui()._CheckLineLength(c.length);
+        EXPECT_EQ(GameController::gcon->starGet, c.stars);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(Bar(i), c.bars[i], 1e-5f) << "bar " << i;
+        // Star k is lit while bar k - 1 is full; the warning blinks at one star.
+        EXPECT_EQ(ui().stars[1]->sprite, c.stars >= 2 ? ui().starOn : ui().starOff);
+        EXPECT_EQ(ui().stars[2]->sprite, c.stars >= 3 ? ui().starOn : ui().starOff);
+        EXPECT_EQ(ui().stars[2]->GetComponent<qb::Animator>()->enabled(), c.stars >= 3);
+        EXPECT_EQ(ui().starLost2->GetComponent<qb::Animator>()->enabled(), c.stars == 1);
+    }
+}
+
+TEST_F(Hud, TimerShowsWholeSecondsAndChangesOnlyWithThem) {
+    Start(2);
+    for (int s = 0; s <= 10; ++s)
+        ui().numberCD[s] = "n" + std::to_string(s);
+    ui().numberCD.resize(11);
+    ui().ShowTime(7.9f);
+    EXPECT_EQ(ui().timeCD->sprite, "n7");
+    EXPECT_FLOAT_EQ(ui().fillTime->fillAmount(), 1.0f) << "clamped: 7.9 of 7 s";
+    ui().ShowTime(12.5f);
+    EXPECT_EQ(ui().timeCD->sprite, "n10") << "past the last picture shows the last one";
+    ui().timeCD->sprite = "unchanged";
+    ui().ShowTime(12.1f);
+    EXPECT_EQ(ui().timeCD->sprite, "unchanged");
+    ui().ShowTime(3.5f);
+    EXPECT_EQ(ui().timeCD->sprite, "n3");
+    EXPECT_NEAR(ui().fillTime->fillAmount(), 0.5f, 1e-6f);
+}
+
+TEST_F(Hud, FirstThreeStarWinPaysGoldShowsTheWinPanelAndCollectLoadsTheNextLevel) {
+    Start(1);
+    FinishLine(4.0f);
+    ASSERT_TRUE(RunUntil([] { return GameController::gcon->victory; }));
+    EXPECT_EQ(ui()._checker->GetComponent<qb::Image>()->sprite, ui().checkMark[1]);
+    RunSeconds(1.4);
+    EXPECT_EQ(PrefManager::pref->CurrentGold(), 0) << "gold comes 1.5 s after the badge";
+    EXPECT_FALSE(Shown(ui().winPanel));
+    RunSeconds(0.2);
+    EXPECT_EQ(PrefManager::pref->CurrentGold(), 20);
+    ASSERT_TRUE(Shown(ui().winPanel));
+    EXPECT_FALSE(Shown(ui().UICollectStar));
+    EXPECT_EQ(Text(ui().goldEarn), "x20");
+    EXPECT_TRUE(ui().doubleCollect->interactable);
+    EXPECT_EQ(ui().starAnim->currentState(), "win3Star");
+    EXPECT_EQ(PrefManager::pref->GetLevelData(1), (std::vector<int>{3, 0})) << "level 2 opens";
+
+    const size_t loads = rt.scenes().history().size();
+    qb::Button* collect = ui().collect.get();
+    ui().CollectGold();
+    EXPECT_FALSE(collect->interactable);
+    EXPECT_FALSE(ui().doubleCollect->interactable);
+    RunSeconds(1.9);
+    EXPECT_EQ(rt.scenes().history().size(), loads) << "the coins fly for 2 s first";
+    ASSERT_TRUE(RunUntil([&] { return rt.scenes().history().size() > loads; }, 1.0));
+    EXPECT_EQ(PrefManager::pref->CurrentLevel(), 2);
+    EXPECT_EQ(Report()["panels"], qb::Report::Json::parse(R"(["checkWin", "win"])"));
+    EXPECT_EQ(Report()["goldEarn"], 20);
+}
+
+TEST_F(Hud, DoubleGoldPaysFortyAndMovesOn) {
+    Start(1);
+    Win(4.0f);
+    ui().WatchADSToDoubleCollect();  // no ads in this build: the reward comes at once
+    EXPECT_EQ(PrefManager::pref->CurrentGold(), 40);
+    EXPECT_EQ(GameController::gcon->goldEarn, 40);
+    EXPECT_EQ(Text(ui().goldEarn), "x40");
+    EXPECT_FALSE(ui().doubleCollect->interactable);
+    EXPECT_FALSE(ui().collect->interactable);
+    const size_t loads = rt.scenes().history().size();
+    ASSERT_TRUE(RunUntil([&] { return rt.scenes().history().size() > loads; }, 3.0));
+    EXPECT_EQ(PrefManager::pref->CurrentGold(), 40);
+}
+
+TEST_F(Hud, RepeatTwoStarWinOffersTheLostStarThenAWinPanelWithoutGold) {
+    Start(2, [](qb::KeyValueStore& s) { s.SetString("LevelStar", "{\"1\":[3,3]}"); });
+    Win(6.5f);
+    ASSERT_TRUE(Shown(ui().UICollectStar));
+    EXPECT_FALSE(Shown(ui().winPanel));
+    EXPECT_EQ(Text(ui().txtStarCollect), "6/60");
+    ui().CloseEarnStar();
+    EXPECT_FALSE(Shown(ui().UICollectStar));
+    ASSERT_TRUE(Shown(ui().winPanel));
+    EXPECT_EQ(Text(ui().goldEarn), "x0");
+    EXPECT_FALSE(ui().doubleCollect->interactable);
+    EXPECT_EQ(ui().starAnim->currentState(), "win2Star");
+
+    const size_t loads = rt.scenes().history().size();
+    ui().CollectGold();
+    ASSERT_TRUE(RunUntil([&] { return rt.scenes().history().size() > loads; }, 0.5))
+        << "no coins: the next level loads after 0.15 s";
+    EXPECT_EQ(PrefManager::pref->CurrentGold(), 0);
+    EXPECT_EQ(PrefManager::pref->CurrentLevel(), 3);
+    EXPECT_EQ(Report()["panels"], qb::Report::Json::parse(R"(["checkWin", "earnStar", "win"])"));
+}
+
+TEST_F(Hud, WatchedVideoRestoresTheLostStar) {
+    Start(2, [](qb::KeyValueStore& s) { s.SetString("LevelStar", "{\"1\":[3,2]}"); });
+    Win(10.0f);  // one star
+    ASSERT_TRUE(Shown(ui().UICollectStar));
+    ui().WatchADSToEarnStar();
+    EXPECT_EQ(GameController::gcon->starGet, 3);
+    EXPECT_EQ(PrefManager::pref->GetLevelData(1).at(1), 3);
+    EXPECT_FALSE(Shown(ui().UICollectStar));
+    EXPECT_TRUE(Shown(ui().winPanel));
+}
+
+struct ThresholdCase {
+    const char* stars;  // map 1 before the win; level 10 is won with its stored stars
+    float length;
+    int selectedAfter;
+};
+
+class LevelTenThreshold : public LevelFixture,
+                          public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(LevelTenThreshold, NextMapNeedsTwentyStars) {
+    const ThresholdCase c = GetParam();
+    Start(10, [&](qb::KeyValueStore& s) {
+        s.SetString("LevelStar", std::string("{\"1\":") + c.stars + "}");
+    });
+    Win(c.length);
+    PrefManager* pref = PrefManager::pref;
+    EXPECT_TRUE(pref->GetLevelData(2).empty() || pref->CurrentStar() >= 20)
+        << "the win itself opens level 11 only from 20 stars on";
+    UIController::uicon->CloseEarnStar();
+    const size_t loads = rt.scenes().history().size();
+    UIController::uicon->CollectGold();
+    ASSERT_TRUE(RunUntil([&] { return rt.scenes().history().size() > loads; }, 3.0));
+    EXPECT_EQ(pref->GetLevelData(2), (std::vector<int>{0})) << "collect opens map 2";
+    EXPECT_EQ(pref->CurrentLevel(), c.selectedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, LevelTenThreshold,
+                         ::testing::Values(ThresholdCase{"[2,2,2,2,2,2,2,2,2,1]", 10.0f, 10},
+                                           ThresholdCase{"[2,2,2,2,2,2,2,2,2,2]", 6.5f, 11}));
+
+TEST_F(Hud, RatingBoxOpensTheMailForLowRatingsAndTheStoreForHighOnes) {
+    Start(2);
+    ui().OpenRateUp();
+    ASSERT_TRUE(Shown(ui().RateBox));
+    EXPECT_FALSE(ui().rateBtn->interactable);
+    ui().OnClickRateNow();
+    EXPECT_TRUE(Links().empty()) << "nothing happens without a rating";
+    EXPECT_TRUE(Shown(ui().RateBox));
+
+    ui().ClickRate(3);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(ui().rateStars[i]->GetComponent<qb::Animator>()->currentState(),
+                  i < 3 ? "Star0" : "Hide");
+    EXPECT_TRUE(ui().rateBtn->interactable);
+    ui().OnClickRateNow();
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(Links()[0], "mailto:" + PrefManager::pref->emailCSKH +
+                              "?subject=Feedback%20about%20Quellbrook"
+                              "&body=Tell%20us%20the%20problems%20that%20you%20are%20facing%3F");
+    EXPECT_FALSE(Store().HasKey("FirstRate"));
+    EXPECT_TRUE(PrefManager::pref->rateApp);
+    EXPECT_FALSE(Shown(ui().RateBox));
+
+    ui().OpenRateUp();
+    ui().ClickRate(5);
+    ui().OnClickRateNow();
+    ASSERT_EQ(Links().size(), 2u);
+    EXPECT_EQ(Links()[1], PrefManager::pref->linkIOSStore);
+    EXPECT_EQ(Store().GetString("FirstRate", ""), "done");
+    EXPECT_EQ(Report()["links"].size(), 2u);
+}
+
+TEST_F(Hud, PausePanelsCloseDrawing) {
+    Start(2);
+    EXPECT_FALSE(ui()._CheckPausing());
+    ui().RateBox->SetActive(true);
+    EXPECT_TRUE(ui()._CheckPausing());
+    EXPECT_TRUE(GameController::gcon->pausing);
+    ui().RateBox->SetActive(false);
+    EXPECT_FALSE(ui()._CheckPausing());
+    EXPECT_FALSE(GameController::gcon->pausing);
+}
+
+}  // namespace
