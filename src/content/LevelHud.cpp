@@ -62,8 +62,8 @@ qb::Button* PillButton(qb::Transform& parent, const std::string& name, const std
                        const std::string& color, const std::string& icon, qb::Vec2 at,
                        qb::Vec2 size) {
     qb::Button* button = UiBuilder::ButtonWithLabel(parent, name, word, kCentre, at, size, {},
-                                                    colors::kGreen, "ui/button_" + color + ".svg");
-    button->GetComponent<qb::Image>()->preserveAspect = false;
+                                                    qb::Color::White(), "ui/button_" + color + ".svg");
+    button->gameObject().GetComponent<qb::Image>()->preserveAspect = false;
     if (auto* label = button->transform().Find(name + "Label")) {
         auto* rect = label->gameObject().GetComponent<qb::RectTransform>();
         rect->SetStretch({0, 0}, {1, 1}, icon.empty() ? 16 : size.y * 0.9f, size.y * 0.15f, 16, 8);
@@ -114,17 +114,18 @@ qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
         uiRef->ResetGame(false);
     });
 
-    qb::Image* levelPill = Sprite(canvas, "LevelPill", kTop, {-150, -120}, {300, 90}, "ui/pill_dark.svg");
+    qb::Image* levelPill = Sprite(canvas, "LevelPill", kTop, {-165, -120}, {290, 90}, "ui/pill_dark.svg");
     qb::Text* level = Outlined(UiBuilder::Label(levelPill->transform(), "txtLevel", "Level 1", kCentre,
                                                 {0, 0}, {280, 80}, 50, qb::Color::White()));
     ui.levelTxt.emplace_back(level);
 
-    qb::Image* goldPill = Sprite(canvas, "GoldPill", kTop, {170, -120}, {300, 90}, "ui/pill_dark.svg");
+    qb::Image* goldPill = Sprite(canvas, "GoldPill", kTop, {165, -120}, {290, 90}, "ui/pill_dark.svg");
     qb::GameObject* counter =
         &Sprite(goldPill->transform(), "icCoin", {0.0f, 0.5f}, {40, 0}, {84, 84}, "ui/coin.svg")
              ->gameObject();
     qb::Text* gold = Outlined(UiBuilder::Label(goldPill->transform(), "txtGold", "x0", kCentre,
-                                               {28, 0}, {220, 80}, 50, qb::Color::White()));
+                                               {55, 0}, {180, 80}, 50, qb::Color::White()));
+    gold->alignment = qb::TextAnchor::Left;
     ui.goldHolder.emplace_back(gold);
 
     // Timer: frame, fill cropped by the time left, whole seconds in digits beside it.
@@ -214,13 +215,13 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
     qb::GameObject* board = Board(canvas, "WinPanel", "Level complete", "green", "panel_tall",
                                   {820, 1120}, &root);
     qb::Transform& b = board->transform();
-    qb::Image* starsPicture = Sprite(b, "WinStars", kTop, {0, -200}, {600, 225}, "ui/win_stars_3.svg");
+    qb::Image* starsPicture = Sprite(b, "WinStars", kCentre, {0, 280}, {600, 225}, "ui/win_stars_3.svg");
     ui.starAnim = AnimatorOn(starsPicture->gameObject(), "hud_win_stars");
-    ui.levelTxt.emplace_back(UiBuilder::Label(b, "txtWinLevel", "Level 1", kTop, {0, -345}, {600, 80},
-                                              56, colors::kOutline));
+    ui.levelTxt.emplace_back(UiBuilder::Label(b, "txtWinLevel", "Level 1", kCentre, {-150, 440},
+                                              {360, 70}, 50, colors::kOutline));
 
     // The dog in the worn skin, posed by its rig.
-    qb::GameObject* dog = UiBuilder::Element(b, "DogWin", kCentre, {0, 10}, {10, 10});
+    qb::GameObject* dog = UiBuilder::Element(b, "DogWin", kCentre, {0, -170}, {10, 10});
     auto* rig = dog->AddComponent<qb::UiRigAnimator>();
     rig->skeletonData = "dog_skin1.json";
     rig->animationName = "win";
@@ -229,9 +230,9 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
 
     // The reward: gold icon and amount; the shop icon with its hint marker.
     qb::GameObject* goldIcon =
-        &Sprite(b, "iconGold", kCentre, {-110, -250}, {110, 110}, "ui/coin.svg")->gameObject();
+        &Sprite(b, "iconGold", kCentre, {-110, -250}, {100, 100}, "ui/coin.svg")->gameObject();
     ui.goldEarn = Outlined(UiBuilder::Label(b, "txtGoldEarn", "x20", kCentre, {40, -250}, {220, 100},
-                                            72, qb::Color::White()));
+                                            72, {1.0f, 0.81f, 0.2f, 1.0f}));
     qb::Button* shop = RoundButton(b, "btnShopWin", "blue", "skin.svg", kCentre, {300, -250}, 130);
     ui.hintShoping = &Sprite(shop->transform(), "hintShoping", kTopRight, {-12, -12}, {52, 52},
                              "ui/hint_dot.svg")
@@ -244,11 +245,11 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
         uiRef->OpenShop();
     });
     qb::Button* doubled = PillButton(b, "btnDoubleCollect", "x2 Gold", "orange", "video.svg",
-                                     {0, -390}, {520, 150});
+                                     {0, -350}, {520, 140});
     doubled->AddListener([uiRef] {
         if (uiRef) uiRef->WatchADSToDoubleCollect();
     });
-    qb::Button* collect = PillButton(b, "btnCollect", "Collect", "green", "", {0, -530}, {420, 130});
+    qb::Button* collect = PillButton(b, "btnCollect", "Collect", "green", "", {0, -470}, {400, 120});
     collect->AddListener([uiRef] {
         if (uiRef) uiRef->CollectGold();
     });
@@ -267,8 +268,9 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
     win->iconGold = goldIcon;
     win->doubleCollect = &doubled->gameObject();
     win->collect = &collect->gameObject();
-    win->txtStar = Outlined(UiBuilder::Label(b, "txtStarTotal", "0/0", kTopRight, {-150, -60},
-                                             {200, 70}, 44, qb::Color::White()));
+    Sprite(b, "StarTotalIcon", kCentre, {150, 440}, {60, 60}, "ui/star_gold.svg");
+    win->txtStar = UiBuilder::Label(b, "txtStarTotal", "0/0", kCentre, {260, 440}, {160, 70}, 46,
+                                    colors::kOutline);
     win->icCoinRt = goldCounter;
     win->coinParent = coins;
     win->coinPrefab = qb::Template("Coin", [](const std::string& name) {

@@ -104,6 +104,13 @@ void GameController::CreateLevel() {
     victory = false;
     pausing = false;
 
+    if (!pref) {
+        // A level scene opened on its own (no run root, --scene GamePlay) has no level to
+        // build; it runs as its designer file stands.
+        qb::LogInfo("no progress store: the level scene runs without a layout");
+        timeLeft = _setTime;
+        return;
+    }
     LevelContainter* lcon = LevelContainter::lcon;
     if (!lcon || !lcon->CreateMap(false)) {
         // A layout that does not build is not played: drawing stays closed and the

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "characters/ChangeDogFace.h"
+#include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
 #include "level/Banner.h"
 #include "level/GameController.h"

@@ -4,7 +4,9 @@
 #include "characters/BeeController2.h"
 #include "drawing/DrawingManager.h"
 #include "level/MapController.h"
+#include "platform/anim/RigAnimator.h"
 #include "platform/physics/PolygonCollider2D.h"
+#include "platform/ui/Text.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -24,10 +26,7 @@ TEST_F(Assembly, SpawnsBeesByTheHiveTableAndDogsOnTheirSpots) {
         map["numberOfBees"] = 10;
         map["beeBoxes"] = {{{"ref", "Hive1"}}, nullptr, {{"ref", "Hive2"}}, {{"ref", "Hive3"}}};
         layout["children"].push_back({{"name", "Hive2"}, {"template", "Hive"}, {"position", {-2, 3}}});
-        layout["children"].push_back({{"name", "Hive3"},
-                                      {"template", "Hive"},
-                                      {"position", {2, 3}},
-                                      {"components", {{{"type", "SpriteRenderer"}, {"flipX", true}}}}});
+        layout["children"].push_back({{"name", "Hive3"}, {"template", "HiveLeft"}, {"position", {2, 3}}});
     });
     Start(4);
     const LevelContainter* lc = LevelContainter::lcon;

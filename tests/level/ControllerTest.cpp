@@ -87,8 +87,9 @@ TEST_F(Controller, DeadDogLosesShowsTheCrossAndReloadsTheSameLevelAfterASecond) 
     EXPECT_EQ(PrefManager::pref->CurrentLevel(), 2);
     EXPECT_EQ(Report()["outcome"], "loss");
     EXPECT_EQ(Report()["panels"], qb::Report::Json::parse(R"(["checkLoss"])"));
+    const qb::Report::Json report = Report();
     bool loseSound = false;
-    for (const auto& s : Report()["sounds"])
+    for (const auto& s : report["sounds"])
         loseSound = loseSound || s["clip"] == "Lose_1";
     EXPECT_TRUE(loseSound);
 }

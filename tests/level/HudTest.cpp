@@ -32,7 +32,7 @@ TEST_F(Hud, GradesTheLineIntoBarsAndStars) {
         // Star k is lit while bar k - 1 is full; the warning blinks at one star.
         EXPECT_EQ(ui().stars[1]->sprite, c.stars >= 2 ? ui().starOn : ui().starOff);
         EXPECT_EQ(ui().stars[2]->sprite, c.stars >= 3 ? ui().starOn : ui().starOff);
-        EXPECT_EQ(ui().stars[2]->GetComponent<qb::Animator>()->enabled(), c.stars >= 3);
+        EXPECT_EQ(ui().stars[2]->gameObject().GetComponent<qb::Animator>()->enabled(), c.stars >= 3);
         EXPECT_EQ(ui().starLost2->GetComponent<qb::Animator>()->enabled(), c.stars == 1);
     }
 }
@@ -42,6 +42,7 @@ TEST_F(Hud, TimerShowsWholeSecondsAndChangesOnlyWithThem) {
     for (int s = 0; s <= 10; ++s)
         ui().numberCD[s] = "n" + std::to_string(s);
     ui().numberCD.resize(11);
+    ui().curTime = -1;
     ui().ShowTime(7.9f);
     EXPECT_EQ(ui().timeCD->sprite, "n7");
     EXPECT_FLOAT_EQ(ui().fillTime->fillAmount(), 1.0f) << "clamped: 7.9 of 7 s";
@@ -173,7 +174,7 @@ TEST_F(Hud, RatingBoxOpensTheMailForLowRatingsAndTheStoreForHighOnes) {
 
     ui().ClickRate(3);
     for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(ui().rateStars[i]->GetComponent<qb::Animator>()->currentState(),
+        EXPECT_EQ(ui().rateStars[i]->gameObject().GetComponent<qb::Animator>()->currentState(),
                   i < 3 ? "Star0" : "Hide");
     EXPECT_TRUE(ui().rateBtn->interactable);
     ui().OnClickRateNow();

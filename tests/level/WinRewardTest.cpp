@@ -14,7 +14,8 @@ class WinReward : public LevelFixture {
     UIWin& win() { return *UIController::uicon->uiwin; }
     int Sounds(const std::string& clip) {
         int n = 0;
-        for (const auto& s : Report()["sounds"])
+        const qb::Report::Json report = Report();
+        for (const auto& s : report["sounds"])
             n += s["clip"] == clip ? 1 : 0;
         return n;
     }
@@ -49,7 +50,7 @@ TEST_F(WinReward, CoinBurstsHaveFiveToNineCoinsStartingNearCollect) {
     EXPECT_EQ(most, 9);
 }
 
-TEST_F(WinReward, CoinsComeAFrameApartAndChimeOnArrival) {
+TEST_F(WinReward, CoinsComeAQuarterOfATenthApartAndChimeOnArrival) {
     Start(1);
     Win(4.0f);
     UIWin& w = win();
@@ -58,7 +59,9 @@ TEST_F(WinReward, CoinsComeAFrameApartAndChimeOnArrival) {
     qb::Transform& coins = w.coinParent->transform();
     const int start = coins.childCount() - 1;
     RunFrames(1);
-    EXPECT_EQ(coins.childCount() - start, 2) << "0.025 s later (the next frame) the second coin";
+    EXPECT_EQ(coins.childCount() - start, 1) << "a frame is shorter than 0.025 s";
+    RunFrames(1);
+    EXPECT_EQ(coins.childCount() - start, 2) << "the second coin after 0.025 s";
     RunSeconds(1.0);
     const int sent = w.coinsSent();
     EXPECT_EQ(Sounds("Coin_2") - chimes, sent);
@@ -88,7 +91,9 @@ TEST_F(WinReward, IconsMoveForHalfASecondThenRestForHalfASecond) {
     // move in [0.5, 1.0), and again. Windows stay clear of the phase edges.
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(moving(std::max(0, 60 * k - 6), 60 * k + 12), 0.0f) << "rest " << k;
-        if (60 * k + 42 <= 180) EXPECT_GT(moving(60 * k + 24, 60 * k + 42), 0.005f) << "move " << k;
+        if (60 * k + 42 <= 180) {
+            EXPECT_GT(moving(60 * k + 24, 60 * k + 42), 0.005f) << "move " << k;
+        }
     }
 }
 
