@@ -33,9 +33,9 @@ void ChangeDogFace::ChangeDFace(DogController* dog, StateDog state, bool firstCh
     const std::string animation = AnimationOf(state);
     if (animation.empty()) return;
     if (auto* rig = dog->gameObject().GetComponentInChildren<qb::RigAnimator>()) {
-        rig->SetAnimation(0, animation, state == StateDog::Idle || state == StateDog::Win ||
-                                            state == StateDog::NearEnemies ||
-                                            state == StateDog::Drowning);
+        rig->SetAnimation(0, animation,
+                          state == StateDog::Idle || state == StateDog::Win ||
+                              state == StateDog::NearEnemies || state == StateDog::Drowning);
     }
 }
 

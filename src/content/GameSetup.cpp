@@ -11,9 +11,11 @@
 #include "audio/AudioOutput.h"
 #include "content/AssetCheck.h"
 #include "content/EngineComponents.h"
+#include "content/LevelSetup.h"
 #include "content/MenuScreens.h"
 #include "content/SandboxScene.h"
 #include "content/SandboxVisuals.h"
+#include "drawing/DrawingComponents.h"
 #include "menus/MenusComponents.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioDevice.h"
@@ -199,6 +201,8 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterAudioComponents();
     RegisterProgressComponents();
     RegisterMenusComponents();
+    RegisterLevelPlayComponents();
+    RegisterDrawingComponents();
     qb::TweenSystem::Install(rt);
     if (const auto errors = CheckAssets(kAssets); !errors.empty()) {
         error = errors.front();
@@ -209,6 +213,14 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     if (!InstallProgress(rt, options, report, error)) return false;
 
     auto templates = std::make_shared<qb::TemplateLibrary>();
+    try {
+        templates->LoadFolder((kAssets / "templates").string(), qb::ComponentRegistry::Global());
+    } catch (const qb::JsonError& e) {
+        error = e.what();
+        return false;
+    }
+    if (!InstallLevelPlay(rt, options, report, *templates, error)) return false;
+    if (!RegisterSceneFile(rt, "GamePlay", templates, BuildLevelSceneExtras, error)) return false;
     auto menuScreens = [](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
         for (qb::GameObject* root : roots) {
             if (qb::Transform* pop = root->transform().Find("LoadingPop"))
@@ -217,13 +229,6 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         BuildMenuScreens(r);
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
-    if (!rt.scenes().Has("GamePlay")) {
-        // Stands in for the level scene until it is built: it only closes the overlay.
-        rt.scenes().Register("GamePlay", [](qb::Runtime& r) {
-            r.CreateObject("GamePlay");
-            if (PrefManager::pref) PrefManager::pref->CloseLoading();
-        });
-    }
     rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
         BuildSandboxScene(r);
         AddSandboxVisuals(r);

@@ -61,8 +61,9 @@ qb::Button* RoundButton(qb::Transform& parent, const std::string& name, const st
 qb::Button* PillButton(qb::Transform& parent, const std::string& name, const std::string& word,
                        const std::string& color, const std::string& icon, qb::Vec2 at,
                        qb::Vec2 size) {
-    qb::Button* button = UiBuilder::ButtonWithLabel(parent, name, word, kCentre, at, size, {},
-                                                    qb::Color::White(), "ui/button_" + color + ".svg");
+    qb::Button* button =
+        UiBuilder::ButtonWithLabel(parent, name, word, kCentre, at, size, {}, qb::Color::White(),
+                                   "ui/button_" + color + ".svg");
     button->gameObject().GetComponent<qb::Image>()->preserveAspect = false;
     if (auto* label = button->transform().Find(name + "Label")) {
         auto* rect = label->gameObject().GetComponent<qb::RectTransform>();
@@ -83,8 +84,8 @@ qb::GameObject* Board(qb::Transform& canvas, const std::string& name, const std:
     holder->GetComponent<qb::RectTransform>()->SetStretch({0, 0}, {1, 1});
     UiBuilder::Panel(holder->transform(), name + "Shade", {0, 0}, {1, 1}, {0.1f, 0.1f, 0.15f, 0.5f})
         ->cornerRadius = 0;
-    qb::GameObject* board = UiBuilder::Element(holder->transform(), name + "Board", kCentre,
-                                               {0, -20}, size);
+    qb::GameObject* board =
+        UiBuilder::Element(holder->transform(), name + "Board", kCentre, {0, -20}, size);
     auto* image = board->AddComponent<qb::Image>();
     image->sprite = "ui/" + panel + ".svg";
     image->raycastTarget = true;
@@ -99,7 +100,8 @@ qb::GameObject* Board(qb::Transform& canvas, const std::string& name, const std:
 
 // The top bar: home, level, gold, replay; the timer; the star bars.
 qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
-    qb::Button* home = RoundButton(canvas, "btnHome", "blue", "home.svg", kTopLeft, {110, -120}, 150);
+    qb::Button* home =
+        RoundButton(canvas, "btnHome", "blue", "home.svg", kTopLeft, {110, -120}, 150);
     qb::Button* replay =
         RoundButton(canvas, "btnReplay", "orange", "replay.svg", kTopRight, {-110, -120}, 150);
     const qb::Ref<UIController> uiRef(&ui);
@@ -114,12 +116,15 @@ qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
         uiRef->ResetGame(false);
     });
 
-    qb::Image* levelPill = Sprite(canvas, "LevelPill", kTop, {-165, -120}, {290, 90}, "ui/pill_dark.svg");
-    qb::Text* level = Outlined(UiBuilder::Label(levelPill->transform(), "txtLevel", "Level 1", kCentre,
-                                                {0, 0}, {280, 80}, 50, qb::Color::White()));
+    qb::Image* levelPill =
+        Sprite(canvas, "LevelPill", kTop, {-165, -120}, {290, 90}, "ui/pill_dark.svg");
+    qb::Text* level =
+        Outlined(UiBuilder::Label(levelPill->transform(), "txtLevel", "Level 1", kCentre, {0, 0},
+                                  {280, 80}, 50, qb::Color::White()));
     ui.levelTxt.emplace_back(level);
 
-    qb::Image* goldPill = Sprite(canvas, "GoldPill", kTop, {165, -120}, {290, 90}, "ui/pill_dark.svg");
+    qb::Image* goldPill =
+        Sprite(canvas, "GoldPill", kTop, {165, -120}, {290, 90}, "ui/pill_dark.svg");
     qb::GameObject* counter =
         &Sprite(goldPill->transform(), "icCoin", {0.0f, 0.5f}, {40, 0}, {84, 84}, "ui/coin.svg")
              ->gameObject();
@@ -129,14 +134,16 @@ qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
     ui.goldHolder.emplace_back(gold);
 
     // Timer: frame, fill cropped by the time left, whole seconds in digits beside it.
-    qb::Image* frame = Sprite(canvas, "TimerFrame", kTop, {-50, -262}, {600, 80}, "ui/timer_frame.svg");
+    qb::Image* frame =
+        Sprite(canvas, "TimerFrame", kTop, {-50, -262}, {600, 80}, "ui/timer_frame.svg");
     frame->preserveAspect = false;
     qb::Image* fill = Sprite(frame->transform(), "TimerFill", {0.0f, 0.5f}, {300, 0}, {580, 60},
                              "ui/timer_fill.svg");
     fill->preserveAspect = false;
     fill->fillMethod = qb::FillMethod::Horizontal;
     ui.fillTime = fill;
-    qb::Image* digits = Sprite(canvas, "TimerDigits", kTop, {330, -262}, {150, 100}, "ui/timer/num_0.svg");
+    qb::Image* digits =
+        Sprite(canvas, "TimerDigits", kTop, {330, -262}, {150, 100}, "ui/timer/num_0.svg");
     ui.timeCD = digits;
     for (int s = 0; s < kTimerPictures; ++s) {
         // The last seconds show in red.
@@ -158,13 +165,14 @@ qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
         qb::Image* barFrame = Sprite(row->transform(), "StarBar" + std::to_string(k), kCentre,
                                      {x + 165.0f, 0}, {220, 52}, "ui/starbar_frame.svg");
         barFrame->preserveAspect = false;
-        qb::Image* barFill = Sprite(barFrame->transform(), "StarBarFill" + std::to_string(k), kCentre,
-                                    {0, 0}, {200, 34}, "ui/starbar_fill.svg");
+        qb::Image* barFill = Sprite(barFrame->transform(), "StarBarFill" + std::to_string(k),
+                                    kCentre, {0, 0}, {200, 34}, "ui/starbar_fill.svg");
         barFill->preserveAspect = false;
         barFill->fillMethod = qb::FillMethod::Horizontal;
         ui.fillBars.emplace_back(barFill);
     }
-    qb::Image* warning = Sprite(canvas, "starLost2", kTop, {-390, -470}, {96, 96}, "ui/star_lost.svg");
+    qb::Image* warning =
+        Sprite(canvas, "starLost2", kTop, {-390, -470}, {96, 96}, "ui/star_lost.svg");
     qb::Animator* blink = AnimatorOn(warning->gameObject(), "hud_star_warning");
     blink->SetEnabled(false);
     ui.starLost2 = &warning->gameObject();
@@ -172,7 +180,8 @@ qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
 }
 
 void BuildBadge(qb::Transform& canvas, UIController& ui) {
-    qb::Image* badge = Sprite(canvas, "Checker", kCentre, {0, 150}, {300, 300}, "ui/badge_check.svg");
+    qb::Image* badge =
+        Sprite(canvas, "Checker", kCentre, {0, 150}, {300, 300}, "ui/badge_check.svg");
     AnimatorOn(badge->gameObject(), "hud_checker");
     badge->gameObject().SetActive(false);
     ui._checker = &badge->gameObject();
@@ -181,8 +190,8 @@ void BuildBadge(qb::Transform& canvas, UIController& ui) {
 
 void BuildEarnStar(qb::Transform& canvas, UIController& ui) {
     qb::GameObject* root = nullptr;
-    qb::GameObject* board = Board(canvas, "UICollectStar", "Get 3 stars!", "orange", "panel_wide",
-                                  {900, 640}, &root);
+    qb::GameObject* board =
+        Board(canvas, "UICollectStar", "Get 3 stars!", "orange", "panel_wide", {900, 640}, &root);
     qb::Transform& b = board->transform();
     Sprite(b, "BigStar", kCentre, {-150, 60}, {200, 200}, "ui/star_gold.svg");
     Sprite(b, "StarIcon", kCentre, {70, 60}, {90, 90}, "ui/icons/star.svg");
@@ -195,12 +204,15 @@ void BuildEarnStar(qb::Transform& canvas, UIController& ui) {
             uiRef->ClickSound();
             uiRef->WatchADSToEarnStar();
         });
-    qb::Button* skip = UiBuilder::ButtonWithLabel(b, "btnSkipStar", "No, thanks", kCentre, {0, -250},
-                                                  {360, 90}, {}, qb::Color::Clear());
+    qb::Button* skip = UiBuilder::ButtonWithLabel(b, "btnSkipStar", "No, thanks", kCentre,
+                                                  {0, -250}, {360, 90}, {}, qb::Color::Clear());
     skip->transform().Find("btnSkipStarLabel")->gameObject().GetComponent<qb::Text>()->color =
         colors::kOutline;
-    skip->transform().Find("btnSkipStarLabel")->gameObject().GetComponent<qb::Text>()->outlineColor =
-        qb::Color::Clear();
+    skip->transform()
+        .Find("btnSkipStarLabel")
+        ->gameObject()
+        .GetComponent<qb::Text>()
+        ->outlineColor = qb::Color::Clear();
     skip->AddListener([uiRef] {
         if (!uiRef) return;
         uiRef->ClickSound();
@@ -212,10 +224,11 @@ void BuildEarnStar(qb::Transform& canvas, UIController& ui) {
 
 void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* goldCounter) {
     qb::GameObject* root = nullptr;
-    qb::GameObject* board = Board(canvas, "WinPanel", "Level complete", "green", "panel_tall",
-                                  {820, 1120}, &root);
+    qb::GameObject* board =
+        Board(canvas, "WinPanel", "Level complete", "green", "panel_tall", {820, 1120}, &root);
     qb::Transform& b = board->transform();
-    qb::Image* starsPicture = Sprite(b, "WinStars", kCentre, {0, 280}, {600, 225}, "ui/win_stars_3.svg");
+    qb::Image* starsPicture =
+        Sprite(b, "WinStars", kCentre, {0, 280}, {600, 225}, "ui/win_stars_3.svg");
     ui.starAnim = AnimatorOn(starsPicture->gameObject(), "hud_win_stars");
     ui.levelTxt.emplace_back(UiBuilder::Label(b, "txtWinLevel", "Level 1", kCentre, {-150, 440},
                                               {360, 70}, 50, colors::kOutline));
@@ -231,8 +244,8 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
     // The reward: gold icon and amount; the shop icon with its hint marker.
     qb::GameObject* goldIcon =
         &Sprite(b, "iconGold", kCentre, {-110, -250}, {100, 100}, "ui/coin.svg")->gameObject();
-    ui.goldEarn = Outlined(UiBuilder::Label(b, "txtGoldEarn", "x20", kCentre, {40, -250}, {220, 100},
-                                            72, {1.0f, 0.81f, 0.2f, 1.0f}));
+    ui.goldEarn = Outlined(UiBuilder::Label(b, "txtGoldEarn", "x20", kCentre, {40, -250},
+                                            {220, 100}, 72, {1.0f, 0.81f, 0.2f, 1.0f}));
     qb::Button* shop = RoundButton(b, "btnShopWin", "blue", "skin.svg", kCentre, {300, -250}, 130);
     ui.hintShoping = &Sprite(shop->transform(), "hintShoping", kTopRight, {-12, -12}, {52, 52},
                              "ui/hint_dot.svg")
@@ -244,12 +257,13 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
         uiRef->ClickSound();
         uiRef->OpenShop();
     });
-    qb::Button* doubled = PillButton(b, "btnDoubleCollect", "x2 Gold", "orange", "video.svg",
-                                     {0, -350}, {520, 140});
+    qb::Button* doubled =
+        PillButton(b, "btnDoubleCollect", "x2 Gold", "orange", "video.svg", {0, -350}, {520, 140});
     doubled->AddListener([uiRef] {
         if (uiRef) uiRef->WatchADSToDoubleCollect();
     });
-    qb::Button* collect = PillButton(b, "btnCollect", "Collect", "green", "", {0, -470}, {400, 120});
+    qb::Button* collect =
+        PillButton(b, "btnCollect", "Collect", "green", "", {0, -470}, {400, 120});
     collect->AddListener([uiRef] {
         if (uiRef) uiRef->CollectGold();
     });
@@ -287,15 +301,15 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
 
 void BuildRateBox(qb::Transform& canvas, UIController& ui) {
     qb::GameObject* root = nullptr;
-    qb::GameObject* board = Board(canvas, "RateBox", "Enjoying the game?", "blue", "panel",
-                                  {840, 760}, &root);
+    qb::GameObject* board =
+        Board(canvas, "RateBox", "Enjoying the game?", "blue", "panel", {840, 760}, &root);
     qb::Transform& b = board->transform();
     UiBuilder::Label(b, "txtRate", "Rate us!", kCentre, {0, 140}, {640, 100}, 60, colors::kOutline);
     const qb::Ref<UIController> uiRef(&ui);
     for (int i = 0; i < 5; ++i) {
-        qb::GameObject* go = UiBuilder::Element(b, "RateStar" + std::to_string(i + 1), kCentre,
-                                                {-280.0f + 140.0f * static_cast<float>(i), 0},
-                                                {130, 130});
+        qb::GameObject* go =
+            UiBuilder::Element(b, "RateStar" + std::to_string(i + 1), kCentre,
+                               {-280.0f + 140.0f * static_cast<float>(i), 0}, {130, 130});
         auto* image = go->AddComponent<qb::Image>();
         image->sprite = "ui/star_empty.svg";
         image->preserveAspect = true;
@@ -322,8 +336,8 @@ void BuildRateBox(qb::Transform& canvas, UIController& ui) {
 
 void BuildLevelError(qb::Transform& canvas, UIController& ui) {
     qb::GameObject* root = nullptr;
-    qb::GameObject* board = Board(canvas, "LevelError", "Oops!", "red", "panel_wide", {900, 640},
-                                  &root);
+    qb::GameObject* board =
+        Board(canvas, "LevelError", "Oops!", "red", "panel_wide", {900, 640}, &root);
     qb::Transform& b = board->transform();
     qb::Text* text = UiBuilder::Label(b, "txtLevelError", "", kCentre, {0, 40}, {800, 300}, 38,
                                       colors::kOutline);

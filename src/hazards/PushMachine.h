@@ -6,7 +6,7 @@
 
 class PushMachine : public qb::Component {
   public:
-    bool pushing = false;      // the machine runs
-    float firstSpeed = 0.0f;   // normal speed, world units per second
-    float speedPush = 0.0f;    // current speed
+    bool pushing = false;     // the machine runs
+    float firstSpeed = 0.0f;  // normal speed, world units per second
+    float speedPush = 0.0f;   // current speed
 };

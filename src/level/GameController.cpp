@@ -313,5 +313,6 @@ qb::Sequence GameController::ResetGame(bool isLose) {
         ads->ShowInterstitial();
     }
     // The store outlives this scene, so the reload runs on it.
-    if (PrefManager* pref = PrefManager::pref) pref->StartSequence(pref->LoadSlider(1, false, false));
+    if (PrefManager* pref = PrefManager::pref)
+        pref->StartSequence(pref->LoadSlider(1, false, false));
 }

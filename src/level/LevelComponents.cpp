@@ -38,9 +38,8 @@ void RegisterLayout(qb::ComponentRegistry& r) {
         .Field("hedgehog", &MapController::hedgehog)
         .Field("blocksCanFall", &MapController::blocksCanFall)
         .Field("machines", &MapController::machines)
-        .Custom("numberOfBees",
-                [](MapController& m, const qb::Json& v, const qb::JsonContext& ctx,
-                   qb::LoadScope&) { m.numberOfBees = qb::AsInt(v, ctx, 0, 1000); })
+        .Custom("numberOfBees", [](MapController& m, const qb::Json& v, const qb::JsonContext& ctx,
+                                   qb::LoadScope&) { m.numberOfBees = qb::AsInt(v, ctx, 0, 1000); })
         .Field("BanRange", &MapController::BanRange)
         .Field("hardMode", &MapController::hardMode)
         .Field("shootBee", &MapController::shootBee)

@@ -73,7 +73,8 @@ bool LevelContainter::CreateMap(bool /*hard*/) {
     }
     const int count = static_cast<int>(layouts->size());
     const int index = std::max(1, std::min(pref->CurrentLevel(), count)) - 1;
-    qb::GameObject* layout = (*layouts)[static_cast<size_t>(index)].Spawn(&ObjContainter->transform());
+    qb::GameObject* layout =
+        (*layouts)[static_cast<size_t>(index)].Spawn(&ObjContainter->transform());
     if (!layout) {
         loadError_ = LevelLayouts::LastError();
         return false;

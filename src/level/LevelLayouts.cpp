@@ -60,8 +60,9 @@ void CheckLayout(const MapController& map, const qb::JsonContext& component) {
     }
     if (map.shootBee || map.largeBee || map.kingBee) {
         if (map.beeBoxes[firstHive]->transform().childCount() == 0) {
-            component.At("beeBoxes").At(firstHive).Fail(
-                "expected the first hive to have a child object to hold the special bee");
+            component.At("beeBoxes")
+                .At(firstHive)
+                .Fail("expected the first hive to have a child object to hold the special bee");
         }
     }
 }
@@ -110,7 +111,8 @@ qb::GameObject* LevelLayouts::Build(const qb::Json& doc, const std::string& file
     rt.BeginBuild();
     qb::GameObject* go = nullptr;
     try {
-        go = qb::ObjectLoader(qb::ComponentRegistry::Global(), templates).Build(layout, ctx, parent);
+        go =
+            qb::ObjectLoader(qb::ComponentRegistry::Global(), templates).Build(layout, ctx, parent);
         const MapController* map = go->GetComponent<MapController>();
         CheckLayout(*map, ctx.At("components").At(static_cast<size_t>(index)));
     } catch (...) {
@@ -135,23 +137,24 @@ std::vector<qb::Template> LevelLayouts::Load(const std::filesystem::path& folder
             *parseError = e.what();
         }
         const std::string name = "Level" + path.stem().string().substr(5);
-        out.emplace_back(name, [doc, parseError, file, templates](const std::string& templateName)
-                                   -> qb::GameObject* {
-            if (!parseError->empty()) {
-                LastErrorText() = *parseError;
-                qb::LogError(*parseError);
-                return nullptr;
-            }
-            try {
-                qb::GameObject* go = Build(*doc, file, templates, nullptr);
-                if (!(*doc)["layout"].contains("name")) go->name = templateName;
-                return go;
-            } catch (const qb::JsonError& e) {
-                LastErrorText() = e.what();
-                qb::LogError(e.what());
-                return nullptr;
-            }
-        });
+        out.emplace_back(
+            name,
+            [doc, parseError, file, templates](const std::string& templateName) -> qb::GameObject* {
+                if (!parseError->empty()) {
+                    LastErrorText() = *parseError;
+                    qb::LogError(*parseError);
+                    return nullptr;
+                }
+                try {
+                    qb::GameObject* go = Build(*doc, file, templates, nullptr);
+                    if (!(*doc)["layout"].contains("name")) go->name = templateName;
+                    return go;
+                } catch (const qb::JsonError& e) {
+                    LastErrorText() = e.what();
+                    qb::LogError(e.what());
+                    return nullptr;
+                }
+            });
     }
     return out;
 }

@@ -63,7 +63,8 @@ bool SendMailClass::IsPlainAddress(const std::string& address) {
     if (address.find('@', at + 1) != std::string::npos) return false;
     for (size_t i = 0; i < address.size(); ++i) {
         const auto c = static_cast<unsigned char>(address[i]);
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         const bool local = i < at && (c == '.' || c == '_' || c == '+' || c == '-');
         const bool domain = i > at && (c == '.' || c == '-');
         if (!(alnum || local || domain || i == at)) return false;

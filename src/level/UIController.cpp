@@ -144,10 +144,9 @@ void UIController::ShowTime(float time) {
 }
 
 bool UIController::_CheckPausing() {
-    const bool shown = std::any_of(CheckPauseList.begin(), CheckPauseList.end(),
-                                   [](const qb::Ref<qb::GameObject>& ref) {
-                                       return ref && ref->activeInHierarchy();
-                                   });
+    const bool shown = std::any_of(
+        CheckPauseList.begin(), CheckPauseList.end(),
+        [](const qb::Ref<qb::GameObject>& ref) { return ref && ref->activeInHierarchy(); });
     if (GameController::gcon) GameController::gcon->pausing = shown;
     return shown;
 }
@@ -311,7 +310,8 @@ void UIController::ChangeGoldValue() {
 }
 
 void UIController::LoadSceneLoading() {
-    if (PrefManager* pref = PrefManager::pref) pref->StartSequence(pref->LoadSlider(0, false, true));
+    if (PrefManager* pref = PrefManager::pref)
+        pref->StartSequence(pref->LoadSlider(0, false, true));
 }
 
 void UIController::OpenShop() {

@@ -52,9 +52,9 @@ void UIWin::Awake() {
 void UIWin::OnEnable() {
     if (qb::Text* label = txtStar.get()) {
         PrefManager* pref = PrefManager::pref;
-        label->text = pref ? std::to_string(pref->CurrentStar()) + "/" +
-                                 std::to_string(pref->Maps.size() * 3)
-                           : "0/0";
+        label->text =
+            pref ? std::to_string(pref->CurrentStar()) + "/" + std::to_string(pref->Maps.size() * 3)
+                 : "0/0";
     }
 }
 
@@ -115,7 +115,8 @@ qb::Sequence UIWin::CoinBurst(qb::Ref<UIWin> self) {
             // Coins sit on the parent's bottom-left corner and move in canvas units.
             const qb::Vec2 origin = CanvasCorner(parent);
             rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
-            const qb::Vec2 offset = random.InsideUnitCircle() * (3.0f * CanvasUnitsPerWorldUnit(parent));
+            const qb::Vec2 offset =
+                random.InsideUnitCircle() * (3.0f * CanvasUnitsPerWorldUnit(parent));
             rect->anchoredPosition = CanvasCenter(win->collect.get()) + offset - origin;
             const qb::Vec2 to = CanvasCenter(win->icCoinRt.get()) - origin;
             const qb::Ref<qb::GameObject> coinRef(coin);

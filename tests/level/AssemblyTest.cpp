@@ -6,9 +6,9 @@
 #include "level/MapController.h"
 #include "platform/anim/RigAnimator.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "platform/ui/Text.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -25,8 +25,10 @@ TEST_F(Assembly, SpawnsBeesByTheHiveTableAndDogsOnTheirSpots) {
     WriteLayouts(20, [](int, qb::Json& map, qb::Json& layout) {
         map["numberOfBees"] = 10;
         map["beeBoxes"] = {{{"ref", "Hive1"}}, nullptr, {{"ref", "Hive2"}}, {{"ref", "Hive3"}}};
-        layout["children"].push_back({{"name", "Hive2"}, {"template", "Hive"}, {"position", {-2, 3}}});
-        layout["children"].push_back({{"name", "Hive3"}, {"template", "HiveLeft"}, {"position", {2, 3}}});
+        layout["children"].push_back(
+            {{"name", "Hive2"}, {"template", "Hive"}, {"position", {-2, 3}}});
+        layout["children"].push_back(
+            {{"name", "Hive3"}, {"template", "HiveLeft"}, {"position", {2, 3}}});
     });
     Start(4);
     const LevelContainter* lc = LevelContainter::lcon;
@@ -132,7 +134,8 @@ TEST_F(Assembly, MovablePartsWaitFrozenAndFallWithTheirSavedBodyWhenTheAttackSta
     EXPECT_EQ(hedgehogBody->bodyType(), qb::RigidbodyType2D::Dynamic);
     EXPECT_EQ(hedgehog->GetComponent<qb::RigAnimator>()->CurrentAnimationName(0), "idle 1");
     EXPECT_FALSE(hint->activeSelf());
-    EXPECT_FALSE(LevelContainter::lcon->_beeBox[0]->GetComponent<qb::PolygonCollider2D>()->enabled());
+    EXPECT_FALSE(
+        LevelContainter::lcon->_beeBox[0]->GetComponent<qb::PolygonCollider2D>()->enabled());
     RunSeconds(0.5);
     EXPECT_LT(block->transform().position().y, y - 0.1f) << "the block falls once released";
 }
@@ -168,13 +171,15 @@ TEST_F(Assembly, HiveReleasesItsBeesAThirdOfASecondApartSkippingTheHolder) {
     FinishLine(4.0f);
     std::vector<double> started(5, -1.0);
     const double t0 = rt.clock().realtimeSinceStartup;
-    RunUntil([&] {
-        for (size_t i = 0; i < bees.size(); ++i) {
-            if (started[i] < 0 && bees[i]->attackStarts() > 0)
-                started[i] = rt.clock().realtimeSinceStartup - t0;
-        }
-        return started.back() >= 0;
-    }, 3.0);
+    RunUntil(
+        [&] {
+            for (size_t i = 0; i < bees.size(); ++i) {
+                if (started[i] < 0 && bees[i]->attackStarts() > 0)
+                    started[i] = rt.clock().realtimeSinceStartup - t0;
+            }
+            return started.back() >= 0;
+        },
+        3.0);
     for (size_t i = 0; i < bees.size(); ++i) {
         EXPECT_NEAR(started[i], 0.3 * static_cast<double>(i), 1.0 / 60.0 + 1e-6) << "bee " << i + 1;
         EXPECT_EQ(bees[i]->attackStarts(), 1);
@@ -187,8 +192,10 @@ TEST_F(Assembly, ReleaseEndsQuietlyWhenTheSceneGoesAway) {
     FinishLine(4.0f);
     RunSeconds(0.1);
     UIController::uicon->ResetGame(false);  // the replay button: the scene reloads at once
-    ASSERT_TRUE(RunUntil([] { return GameController::gcon && GameController::gcon->Enemies.size() == 6 &&
-                                     !GameController::gcon->playing; }));
+    ASSERT_TRUE(RunUntil([] {
+        return GameController::gcon && GameController::gcon->Enemies.size() == 6 &&
+               !GameController::gcon->playing;
+    }));
     RunSeconds(2.0);
     for (const auto& ref : GameController::gcon->Enemies)
         EXPECT_EQ(ref->GetComponent<BeeController2>()->attackStarts(), 0)
@@ -207,11 +214,13 @@ TEST_F(Assembly, BrokenLayoutIsNotPlayedAndSaysWhy) {
     EXPECT_EQ(LevelContainter::lcon->ObjContainter->transform().childCount(), 0)
         << "nothing of the layout is left";
     const std::string why = Report()["levelError"];
-    EXPECT_NE(why.find("level3.json: /layout/components/1/dogs/0: expected a reference to an object"),
-              std::string::npos)
+    EXPECT_NE(
+        why.find("level3.json: /layout/components/1/dogs/0: expected a reference to an object"),
+        std::string::npos)
         << why;
     EXPECT_TRUE(UIController::uicon->levelErrorPanel->activeSelf());
-    EXPECT_NE(UIController::uicon->levelErrorText->text.find("no object 'Nowhere'"), std::string::npos);
+    EXPECT_NE(UIController::uicon->levelErrorText->text.find("no object 'Nowhere'"),
+              std::string::npos);
     FinishLine(4.0f);
     EXPECT_FALSE(gc->playing) << "no attack without a level";
 }

@@ -1,9 +1,9 @@
 #include "LevelFixture.h"
 #include "characters/DogController.h"
 #include "level/MapController.h"
-#include "services/AppLovinInitializer.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
+#include "services/AppLovinInitializer.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ TEST_F(Controller, DeathAfterAWinChangesNothing) {
 TEST_F(Controller, SwimmingDogLosesWhenTheTimeIsUp) {
     WriteLayouts(20, [](int, qb::Json& map, qb::Json& layout) {
         map["dogs"] = {{{"ref", "Spot1"}}, {{"ref", "Spot2"}}};
-        layout["children"].push_back({{"name", "Spot2"}, {"template", "DogSpot"}, {"position", {2, -4.5}}});
+        layout["children"].push_back(
+            {{"name", "Spot2"}, {"template", "DogSpot"}, {"position", {2, -4.5}}});
     });
     Start(2);
     FinishLine(4.0f);

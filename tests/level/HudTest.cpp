@@ -32,7 +32,8 @@ TEST_F(Hud, GradesTheLineIntoBarsAndStars) {
         // Star k is lit while bar k - 1 is full; the warning blinks at one star.
         EXPECT_EQ(ui().stars[1]->sprite, c.stars >= 2 ? ui().starOn : ui().starOff);
         EXPECT_EQ(ui().stars[2]->sprite, c.stars >= 3 ? ui().starOn : ui().starOff);
-        EXPECT_EQ(ui().stars[2]->gameObject().GetComponent<qb::Animator>()->enabled(), c.stars >= 3);
+        EXPECT_EQ(ui().stars[2]->gameObject().GetComponent<qb::Animator>()->enabled(),
+                  c.stars >= 3);
         EXPECT_EQ(ui().starLost2->GetComponent<qb::Animator>()->enabled(), c.stars == 1);
     }
 }

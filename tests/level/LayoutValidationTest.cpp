@@ -45,9 +45,8 @@ class LayoutValidation : public ::testing::Test {
         content::RegisterEngineComponents();
         RegisterLevelComponents();
         folder = fs::temp_directory_path() /
-                 ("qb_layouts_" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+                 ("qb_layouts_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -96,11 +95,16 @@ TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
         {"no dog spot", [](qb::Json& l) { Map(l).erase("dogs"); },
          "/layout/components/0/dogs: expected at least one dog spot"},
         {"unknown component",
-         [](qb::Json& l) { l["layout"]["components"].push_back({{"type", "MapControler"}}); },
+         [](qb::Json& l) {
+             l["layout"]["components"].push_back({{"type", "MapControler"}});
+         },
          "/layout/components/1/type: expected a known component type, got 'MapControler'"},
         {"unknown field", [](qb::Json& l) { Map(l)["numberOfBee"] = 3; },
          "/layout/components/0/numberOfBee: unknown field 'numberOfBee'"},
-        {"reference to no object", [](qb::Json& l) { Map(l)["dogs"] = {{{"ref", "Spot9"}}}; },
+        {"reference to no object",
+         [](qb::Json& l) {
+             Map(l)["dogs"] = {{{"ref", "Spot9"}}};
+         },
          "/layout/components/0/dogs/0: expected a reference to an object, no object 'Spot9'"},
         {"fractional bee count", [](qb::Json& l) { Map(l)["numberOfBees"] = 2.5; },
          "/layout/components/0/numberOfBees"},
@@ -108,7 +112,8 @@ TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
          "/layout/components/0/_timePlay"},
         {"text for a number", [](qb::Json& l) { Map(l)["_maxLength"] = "12"; },
          "/layout/components/0/_maxLength"},
-        {"two-star length under the three-star one", [](qb::Json& l) { Map(l)["_length2Star"] = 4; },
+        {"two-star length under the three-star one",
+         [](qb::Json& l) { Map(l)["_length2Star"] = 4; },
          "/layout/components/0/_length2Star: expected a length above _length3Star"},
         {"limit under the two-star length", [](qb::Json& l) { Map(l)["_maxLength"] = 8; },
          "/layout/components/0/_maxLength: expected a length above _length2Star"},

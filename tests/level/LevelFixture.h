@@ -57,9 +57,9 @@ class LevelFixture : public ::testing::Test {
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("qb_level_" + std::string(::testing::UnitTest::GetInstance()
-                                             ->current_test_info()
-                                             ->test_suite_name()) +
+              ("qb_level_" +
+               std::string(
+                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

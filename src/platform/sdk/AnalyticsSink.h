@@ -22,7 +22,8 @@ class AnalyticsSink : public EngineSystem {
     /// The sink installed in the runtime, or null.
     static AnalyticsSink* Of(const Runtime& rt);
 
-    void LogEvent(std::string name, std::vector<std::pair<std::string, std::string>> parameters = {});
+    void LogEvent(std::string name,
+                  std::vector<std::pair<std::string, std::string>> parameters = {});
     const std::vector<Event>& events() const { return events_; }
 
   private:

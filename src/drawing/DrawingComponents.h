@@ -1,0 +1,4 @@
+// Registers the line drawing's components with their designer fields.
+#pragma once
+
+void RegisterDrawingComponents();
