@@ -328,6 +328,7 @@ void BuildRateBox(qb::Transform& canvas, UIController& ui) {
             if (!uiRef || !uiRef->RateBox) return;
             uiRef->ClickSound();
             uiRef->RateBox->SetActive(false);
+            uiRef->_CheckPausing();
         });
     ui.rateBtn = rate;
     ui.RateBox = root;

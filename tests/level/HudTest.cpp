@@ -196,6 +196,15 @@ TEST_F(Hud, RatingBoxOpensTheMailForLowRatingsAndTheStoreForHighOnes) {
     EXPECT_EQ(Report()["links"].size(), 2u);
 }
 
+TEST_F(Hud, FifthWinOfTheRunOpensTheRatingBox) {
+    Start(2);
+    PrefManager::pref->levelRate = 4;  // four wins since the game started
+    Win(4.0f);
+    EXPECT_TRUE(Shown(ui().RateBox));
+    EXPECT_FALSE(ui().rateBtn->interactable) << "no star chosen yet";
+    EXPECT_EQ(Report()["panels"], qb::Report::Json::parse(R"(["checkWin", "win", "rate"])"));
+}
+
 TEST_F(Hud, PausePanelsCloseDrawing) {
     Start(2);
     EXPECT_FALSE(ui()._CheckPausing());
