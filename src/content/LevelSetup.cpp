@@ -81,9 +81,9 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
         rt.log().Error(problem);
     if (options.level > 0) {
         const size_t index = static_cast<size_t>(std::min<int>(options.level, files.size()) - 1);
-        const std::string wanted = files[index].string() + ":";
+        const std::string wanted = "level" + std::to_string(index + 1) + ".json:";
         for (const std::string& problem : problems) {
-            if (problem.rfind(wanted, 0) == 0) {
+            if (problem.find("/" + wanted) != std::string::npos || problem.rfind(wanted, 0) == 0) {
                 error = problem;
                 return false;
             }

@@ -67,6 +67,14 @@ void CheckLayout(const MapController& map, const qb::JsonContext& component) {
     }
 }
 
+// Files of the game's own assets are named from the source folder (assets/levels/...),
+// as the other designer files are; others keep their full path.
+std::string DisplayName(const std::filesystem::path& path) {
+    const std::string full = path.string();
+    const std::string root = std::string(QB_SOURCE_DIR) + "/";
+    return full.rfind(root, 0) == 0 ? full.substr(root.size()) : full;
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> LevelLayouts::Files(const std::filesystem::path& folder) {
@@ -86,7 +94,7 @@ std::vector<std::filesystem::path> LevelLayouts::Files(const std::filesystem::pa
         const fs::path path = folder / ("level" + std::to_string(n) + ".json");
         if (!fs::is_regular_file(path)) {
             throw qb::JsonError::ForFile(
-                (folder / ("level" + std::to_string(highest) + ".json")).string(),
+                DisplayName(folder / ("level" + std::to_string(highest) + ".json")),
                 "expected level files numbered from 1 without gaps, level" + std::to_string(n) +
                     ".json is missing");
         }
@@ -128,13 +136,13 @@ std::vector<qb::Template> LevelLayouts::Load(const std::filesystem::path& folder
                                              const qb::TemplateLibrary* templates) {
     std::vector<qb::Template> out;
     for (const auto& path : Files(folder)) {
-        const std::string file = path.string();
+        const std::string file = DisplayName(path);
         auto doc = std::make_shared<qb::Json>();
         auto parseError = std::make_shared<std::string>();
         try {
             *doc = qb::LoadJsonFile(path);
         } catch (const qb::JsonError& e) {
-            *parseError = e.what();
+            *parseError = file + ": " + e.Message();
         }
         const std::string name = "Level" + path.stem().string().substr(5);
         out.emplace_back(
@@ -175,8 +183,13 @@ std::vector<std::string> LevelLayouts::Validate(const std::filesystem::path& fol
         // before any creation hook could run.
         rt.BeginBuild();
         try {
-            const qb::Json doc = qb::LoadJsonFile(path);
-            qb::GameObject* go = Build(doc, path.string(), templates, nullptr);
+            qb::Json doc;
+            try {
+                doc = qb::LoadJsonFile(path);
+            } catch (const qb::JsonError& e) {
+                throw qb::JsonError::ForFile(DisplayName(path), e.Message());
+            }
+            qb::GameObject* go = Build(doc, DisplayName(path), templates, nullptr);
             rt.DestroyImmediate(go);
         } catch (const qb::JsonError& e) {
             errors.push_back(e.what());
