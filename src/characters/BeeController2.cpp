@@ -1,12 +1,101 @@
 #include "characters/BeeController2.h"
 
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "characters/DogController.h"
+#include "drawing/DrawingManager.h"
 #include "level/GameController.h"
+#include "platform/anim/RigAnimator.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/TargetJoint2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+constexpr float kBeeScale = 0.215f;
+constexpr float kBeeDepthScale = 0.175f;
+
+bool IsLineTag(const std::string& tag) {
+    return tag == "OnDraw" || tag == "Darwing";
+}
+
+bool Finite(qb::Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+}  // namespace
+
+bool BeeController2::_checkInit(const std::string& tag, const std::string& layer) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = layer.find(',', start);
+        const size_t end = comma == std::string::npos ? layer.size() : comma;
+        if (layer.compare(start, end - start, tag) == 0) return true;
+        if (comma == std::string::npos) return false;
+        start = comma + 1;
+    }
+}
+
+float BeeController2::SignedAngle(qb::Vec2 u, qb::Vec2 v) {
+    const double denominator = std::sqrt(static_cast<double>(u.SqrLength()) * v.SqrLength());
+    if (denominator < 1e-15) return 0.0f;
+    const double cosine = std::clamp(qb::Vec2::Dot(u, v) / denominator, -1.0, 1.0);
+    const float unsignedAngle = static_cast<float>(std::acos(cosine)) * qb::kRad2Deg;
+    return u.x * v.y - u.y * v.x >= 0.0f ? unsignedAngle : -unsignedAngle;
+}
 
 qb::Rigidbody2D* BeeController2::Body() const {
-    if (body) return body.get();
-    return gameObject().GetComponent<qb::Rigidbody2D>();
+    return body.get();
+}
+
+qb::TargetJoint2D* BeeController2::Joint() const {
+    return targetJoint.get();
+}
+
+qb::Vec2 BeeController2::JointTarget() const {
+    const qb::TargetJoint2D* joint = Joint();
+    return joint ? joint->target() : transform().position().xy();
+}
+
+void BeeController2::Awake() {
+    if (!body) body = gameObject().GetComponent<qb::Rigidbody2D>();
+    if (!targetJoint) targetJoint = gameObject().GetComponent<qb::TargetJoint2D>();
+}
+
+void BeeController2::Start() {
+    orrientation = runtime().random().Range(1, 3);
+    if (_idBee == 1 || _idBee == 2) {
+        isException = true;
+    } else if ((_idBee == 3 || _idBee == 4) && !isException) {
+        isLineAttack = true;
+    }
+    if (qb::Transform* hive = transform().parent()) {
+        if (const auto* look = hive->gameObject().GetComponent<qb::SpriteRenderer>()) {
+            left = look->flipX;
+        }
+    }
+    _CheckNearestTarget();
+}
+
+void BeeController2::_CheckNearestTarget() {
+    const GameController* gcon = GameController::gcon;
+    if (!gcon || gcon->targets.empty()) return;
+    if (gcon->targets.size() == 1) {
+        Target = gcon->targets.front();
+        if (qb::GameObject* dog = Target.get()) {
+            if (qb::TargetJoint2D* joint = Joint())
+                joint->SetTarget(dog->transform().position().xy());
+        }
+        return;
+    }
+    const int index = runtime().random().Range(0, static_cast<int>(gcon->targets.size()));
+    Target = gcon->targets[static_cast<size_t>(index)];
 }
 
 void BeeController2::ResetPos() {
@@ -16,18 +105,293 @@ void BeeController2::ResetPos() {
         b->SetConstraints(qb::RigidbodyConstraints2D::FreezeAll);
         b->SetGravityScale(0.0f);
     }
-    const GameController* gcon = GameController::gcon;
-    if (gcon && gcon->targets.size() == 1) Target = gcon->targets.front();
+    _CheckNearestTarget();
 }
 
 void BeeController2::StartAttack() {
     ++attackStarts_;
-    if (qb::Rigidbody2D* b = Body()) b->SetSimulated(true);
+    qb::RunAsync(DelayforException(qb::Ref<BeeController2>(this)));
+    if (_idBee == 5) {
+        isConstOrien = true;
+        constOrrien = 1;
+    } else if (_idBee == 6) {
+        isConstOrien = true;
+        constOrrien = 2;
+    }
+    qb::Rigidbody2D* b = Body();
+    if (b) b->SetMass(static_cast<float>(runtime().random().Range(2, 10)));
+    if (qb::GameObject* look = bee.get()) look->SetActive(true);
+    if (b) b->SetSimulated(true);
     ResetPos();
+    StartSequence(RunAround());
+}
+
+qb::Sequence BeeController2::DelayforException(qb::Ref<BeeController2> self) {
+    co_await qb::WaitRealtime(2.0);
+    // The level scene may have been rebuilt meanwhile: then the bee is gone.
+    if (BeeController2* b = self.get()) {
+        b->isException = false;
+        b->isLineAttack = false;
+    }
+}
+
+qb::Sequence BeeController2::RunAround() {
+    qb::Random& random = runtime().random();
+    float dx = 0.0f;
+    if (left) {
+        dx = random.Range(-1.0f, -2.0f);
+        transform().SetLocalScale({kBeeScale, -kBeeScale, kBeeDepthScale});
+    } else {
+        dx = random.Range(1.0f, 2.0f);
+        transform().SetLocalScale({-kBeeScale, -kBeeScale, kBeeDepthScale});
+    }
+    const float dy = random.Range(-1.0f, 1.0f);
+    if (qb::GameObject* look = bee.get()) {
+        if (auto* rig = look->GetComponentInChildren<qb::RigAnimator>(true)) rig->sortingOrder = 6;
+    }
     if (qb::Rigidbody2D* b = Body()) b->SetConstraints(qb::RigidbodyConstraints2D::FreezeRotation);
+    _flyingToFirstTarget = true;
+    if (qb::TargetJoint2D* joint = Joint()) {
+        joint->SetTarget(transform().position().xy() + qb::Vec2{dx, dy});
+    }
+    co_await qb::Wait(0.7);
+    _flyingToFirstTarget = false;
+    _Flying = true;
+    _alive = true;
+}
+
+bool BeeController2::LineVertexTarget(qb::Vec2& out) const {
+    const DrawingManager* drawing = DrawingManager::instance;
+    if (!drawing) return false;
+    const auto& vertices = drawing->newVerticies;
+    const int count = static_cast<int>(vertices.size());
+    const int index = _idBee % 2 == 1 ? count - 2 : 0;
+    if (index < 0 || index >= count) return false;
+    out = vertices[static_cast<size_t>(index)];
+    return true;
+}
+
+bool BeeController2::LineOutlineTarget(qb::Vec2& out) const {
+    const DrawingManager* drawing = DrawingManager::instance;
+    if (!drawing) return false;
+    const qb::GameObject* line = drawing->clone.get();
+    if (!line) return false;
+    const auto* outline = line->GetComponent<qb::PolygonCollider2D>();
+    if (!outline || outline->points().empty()) return false;
+    const auto& points = outline->points();
+    // The outline point in the line's own frame, added without the line's rotation.
+    out = line->transform().position().xy() + points[points.size() / 4];
+    return true;
+}
+
+void BeeController2::Update() {
+    const GameController* gcon = GameController::gcon;
+    if (!gcon || !gcon->playing || !_Flying) return;
+    qb::TargetJoint2D* joint = Joint();
+    if (!joint) return;
+    qb::Vec2 target;
+    if (isException && LineVertexTarget(target)) {
+        joint->SetTarget(target);
+    } else if (isLineAttack && LineOutlineTarget(target)) {
+        joint->SetTarget(target);
+    } else {
+        if (!joint->enabled()) return;  // recoiling: the recoil owns the velocity
+        if (qb::Rigidbody2D* b = Body()) {
+            b->SetMass(static_cast<float>(runtime().random().Range(2, 10)));
+        }
+        const qb::GameObject* dog = Target.get();
+        if (!dog) return;
+        joint->SetTarget(dog->transform().position().xy() + qb::Vec2{0.0f, 1.0f});
+    }
+    Facing();
+}
+
+void BeeController2::Facing() {
+    const qb::Vec2 position = transform().position().xy();
+    const qb::Vec2 target = JointTarget();
+    transform().SetRotation(SignedAngle({-1.0f, 0.0f}, position - target));
+    const float y = position.x > target.x ? -kBeeScale : kBeeScale;
+    transform().SetLocalScale({kBeeScale, y, kBeeDepthScale});
+}
+
+void BeeController2::OnCollisionEnter2D(const qb::Collision2D& collision) {
+    if (!collision.collider) return;
+    const std::string t = collision.collider->gameObject().tag;
+    qb::Rigidbody2D* b = Body();
+    qb::TargetJoint2D* joint = Joint();
+
+    if (isException || _idBee == 5 || _idBee == 6) {
+        if (b) b->SetMass(50.0f);
+        if (joint) joint->SetMaxForce(300.0f);
+    } else {
+        if (b) b->SetMass(static_cast<float>(runtime().random().Range(5, 11)));
+        if (joint) joint->SetMaxForce(150.0f);
+    }
+
+    if (t != currentColi) foundOrientation = false;
+
+    if (!IsLineTag(t) && !foundOrientation) {
+        const qb::Vec2 position = transform().position().xy();
+        if (prevPosition.SqrLength() < 1e-10f) {
+            prevPosition = position;
+            FlipOrientation();
+        } else {
+            const qb::Vec2 target = JointTarget();
+            if (qb::Vec2::Distance(prevPosition, target) < qb::Vec2::Distance(position, target)) {
+                FlipOrientation();
+            }
+            foundOrientation = true;
+            prevPosition = {0.0f, 0.0f};
+        }
+    }
+
+    if (IsLineTag(t)) {
+        orrientation = isConstOrien ? constOrrien : runtime().random().Range(1, 3);
+    }
+
+    // Coming off the line onto something it does not bounce off (a spike, say): this
+    // contact only records the new tag.
+    if (t != currentColi && IsLineTag(currentColi) && !_checkInit(t, tagHit)) {
+        currentColi = t;
+        return;
+    }
+    currentColi = t;
+
+    const GameController* gcon = GameController::gcon;
+    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+
+    if (_checkInit(t, tagHit)) {
+        if (joint) joint->SetEnabled(false);
+        _flyingToFirstTarget = false;
+        StartSequence(_bouncBack2(1.0f, 2.0f));
+        if (t == "Dogs") {
+            if (AudioManager::Instance) AudioManager::Instance->PlaySound("Bee_Attack", 1, 1.0f);
+            if (auto* dog =
+                    collision.collider->gameObject().GetComponentInParent<DogController>()) {
+                dog->CheckHit();
+            }
+        }
+    } else if (t == "Spikes") {
+        _dying();
+    }
+}
+
+void BeeController2::OnCollisionStay2D(const qb::Collision2D& collision) {
+    if (!collision.collider) return;
+    const GameController* gcon = GameController::gcon;
+    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    const std::string& t = collision.collider->gameObject().tag;
+    if (t != currentColi && _checkInit(t, tagHit)) StartSequence(_bouncBack2(1.0f, 2.0f));
+}
+
+qb::Sequence BeeController2::_bouncBack2(float minDistance, float maxDistance) {
+    qb::Random& random = runtime().random();
+    if (qb::TargetJoint2D* joint = Joint()) joint->SetEnabled(false);
+    const qb::Vec2 p = transform().position().xy();
+    const qb::Vec2 t = JointTarget();
+    const qb::Vec2 d = p - t;
+    const float a = SignedAngle({-1.0f, 0.0f}, d);
+    const float r = random.Range(minDistance, maxDistance);
+
+    // The point r units beyond the bee on the line from the target through the bee.
+    float x = 0.0f;
+    float y = 0.0f;
+    if (std::abs(a) < 45.0f) {
+        x = p.x - r;
+        y = t.y + d.y * (x - t.x) / d.x;
+    } else if (a > -135.0f && a < 0.0f) {
+        y = p.y + r;
+        x = t.x + d.x * (y - t.y) / d.y;
+    } else if (a > 0.0f && a < 135.0f) {
+        y = p.y - r;
+        x = t.x + d.x * (y - t.y) / d.y;
+    } else {
+        x = p.x + r;
+        y = t.y + d.y * (x - t.x) / d.x;
+    }
+    qb::Vec2 v{x - p.x, y - p.y};
+    // A bee sitting on its target has no direction to fly away in: it stays still for
+    // this recoil rather than take a non-finite velocity.
+    const bool still = !Finite(v);
+    if (still) v = {0.0f, 0.0f};
+    if (qb::Rigidbody2D* b = Body()) b->SetVelocity(v);
+
+    co_await qb::Wait(0.2);
+
+    if (!still && (orrientation == 1 || orrientation == 2)) {
+        const float sense = orrientation == 1 ? 1.0f : -1.0f;
+        const float band = std::abs(a);
+        const float side = a >= 0.0f ? 1.0f : -1.0f;
+        if (band < 30.0f) {
+            v.y += sense * random.Range(1.0f, 5.0f);
+        } else if (band < 60.0f) {
+            const float r1 = random.Range(1.0f, 5.0f);
+            const float r2 = random.Range(1.0f, 5.0f);
+            v.x -= sense * side * r1;
+            v.y += sense * r2;
+        } else if (band < 120.0f) {
+            v.x -= sense * side * random.Range(1.0f, 5.0f);
+        } else if (band < 150.0f) {
+            const float r1 = random.Range(1.0f, 5.0f);
+            const float r2 = random.Range(1.0f, 5.0f);
+            v.x -= sense * side * r1;
+            v.y -= sense * r2;
+        } else {
+            v.y -= sense * random.Range(1.0f, 5.0f);
+        }
+    }
+    if (qb::Rigidbody2D* b = Body()) b->SetVelocity(v);
+
+    co_await qb::Wait(0.1);
+
+    if (qb::TargetJoint2D* joint = Joint()) joint->SetEnabled(true);
+}
+
+void BeeController2::OnTriggerEnter2D(qb::Collider2D& other) {
+    const GameController* gcon = GameController::gcon;
+    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    const std::string& t = other.gameObject().tag;
+    if (_checkInit(t, tagDrown)) {
+        _Flying = false;
+        if (qb::Rigidbody2D* b = Body()) {
+            b->SetVelocity({0.0f, 0.0f});
+            b->SetGravityScale(1.0f);
+        }
+    } else if (_checkInit(t, tagDie)) {
+        _dying();
+    }
 }
 
 void BeeController2::EndAttack() {
     _Flying = false;
     if (qb::Rigidbody2D* b = Body()) b->SetConstraints(qb::RigidbodyConstraints2D::FreezeAll);
+}
+
+void BeeController2::_dying() {
+    _alive = false;
+    EndAttack();
+    explode();
+    if (auto* sprite = gameObject().GetComponent<qb::SpriteRenderer>()) sprite->SetEnabled(false);
+    if (qb::Rigidbody2D* b = Body()) b->SetSimulated(false);
+}
+
+void BeeController2::explode() {
+    Explode(transform().position().xy(), bee.get(), smoke.get(), forceExplode, force, layerToHit);
+}
+
+void BeeController2::Explode(qb::Vec2 center, qb::GameObject* look, qb::GameObject* puff,
+                             float radius, float force, qb::LayerMask layers) {
+    if (look) look->SetActive(false);
+    if (puff) {
+        puff->SetActive(true);
+        if (auto* rig = puff->GetComponentInChildren<qb::RigAnimator>()) {
+            rig->SetAnimation(0, "Smoke", false);
+        }
+    }
+    for (qb::Collider2D* hit : qb::Physics2D::OverlapCircleAll(center, radius, layers)) {
+        auto* pushed = hit->gameObject().GetComponent<qb::Rigidbody2D>();
+        if (!pushed) continue;
+        // Farther bodies are pushed harder: the force grows with the distance.
+        pushed->AddForce((hit->transform().position().xy() - center) * force);
+    }
 }

@@ -1,10 +1,15 @@
-// The attacking bee. This first version holds the fields level assembly sets and the
-// hive-side steps (waiting in the hive, leaving it, ending the attack); the flight,
-// roles, recoils and explosion are the characters' own work.
+// The attacking bee: flies on a target joint at its dog (or, for the first bees of a hive,
+// at the drawn line), recoils from the line, blocks and dogs and slides around them, hurts
+// the dog it touches, drops in water and explodes on spikes and deadly triggers.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sequence.h"
+#include "platform/physics/Layers.h"
 
 namespace qb {
 class Rigidbody2D;
@@ -19,18 +24,77 @@ class BeeController2 : public qb::Component {
     qb::Ref<qb::Rigidbody2D> body;
     qb::Ref<qb::TargetJoint2D> targetJoint;
     bool _alive = true;
+    bool _flyingToFirstTarget = false;
+    std::string tagDie;
+    std::string tagDrown;
+    std::string tagHit;
     bool left = false;
+    float forceExplode = 0.0f;
+    float force = 0.0f;
+    qb::LayerMask layerToHit;
+    qb::Ref<qb::GameObject> bee;
+    qb::Ref<qb::GameObject> smoke;
+    int orrientation = 0;
+    std::string currentColi;
+    qb::Vec2 prevPosition{0.0f, 0.0f};
+    bool foundOrientation = false;
+    bool isConstOrien = false;
+    bool isException = false;
+    bool isLineAttack = false;
+    int constOrrien = 0;
 
-    /// Back to the hive's origin, frozen, without gravity; chooses its dog.
-    void ResetPos();
-    /// Leaves the hive: the body is simulated and may turn no more.
+    /// True when `tag` is one item of the comma-separated `layer` list (items are not
+    /// trimmed; the comparison is exact). Shared by the bees, the dog and floating props.
+    static bool _checkInit(const std::string& tag, const std::string& layer);
+    /// Signed angle from u to v in degrees (-180..180); 0 when either is (nearly) zero.
+    static float SignedAngle(qb::Vec2 u, qb::Vec2 v);
+
+    /// On creation: finds the body and the joint when the template did not name them.
+    void Awake() override;
+    /// First frame: orientation, line roles, the hive's side and the dog to chase.
+    void Start() override;
+    /// Every frame: moves the joint target while the attack runs. Never waits.
+    void Update() override;
+    /// Contact begin: mass and pull, orientation learning, recoil, hurting a dog, spikes.
+    void OnCollisionEnter2D(const qb::Collision2D& collision) override;
+    /// Every physics step in contact: another recoil off an obstacle it is still touching.
+    void OnCollisionStay2D(const qb::Collision2D& collision) override;
+    /// Trigger enter: water makes it drop, deadly triggers kill it.
+    void OnTriggerEnter2D(qb::Collider2D& other) override;
+
+    /// Leaves the hive: role timer, constant orientation, first flight.
     void StartAttack();
-    /// Stops steering; the body is frozen.
+    /// Stops steering and freezes the body (a win, or the bee's death).
     void EndAttack();
-    /// How often StartAttack ran (the release order of a hive can be checked by it).
+    /// Back at the hive's origin, frozen, without gravity; chooses its dog again.
+    void ResetPos();
+
+    /// The dog to chase: the only one, or one drawn at random.
+    void _CheckNearestTarget();
+    /// Flies away from the joint target for 0.2 s, then slides around it by orientation.
+    qb::Sequence _bouncBack2(float minDistance, float maxDistance);
+    void _dying();
+    void explode();
+    /// The explosion shared by the bee kinds: visual off, smoke on playing "Smoke", and a
+    /// push away from the centre on every body in the radius, growing with the distance.
+    static void Explode(qb::Vec2 center, qb::GameObject* look, qb::GameObject* puff, float radius,
+                        float force, qb::LayerMask layers);
+
+    /// How often StartAttack ran (release order checks).
     int attackStarts() const { return attackStarts_; }
 
   private:
+    qb::Sequence RunAround();
+    static qb::Sequence DelayforException(qb::Ref<BeeController2> self);
+    /// Points the bee at its joint target and keeps it upright.
+    void Facing();
+    /// Line targets for the two line roles; false when there is no usable line.
+    bool LineVertexTarget(qb::Vec2& out) const;
+    bool LineOutlineTarget(qb::Vec2& out) const;
+    void FlipOrientation() { orrientation = orrientation == 1 ? 2 : 1; }
     qb::Rigidbody2D* Body() const;
+    qb::TargetJoint2D* Joint() const;
+    qb::Vec2 JointTarget() const;
+
     int attackStarts_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "level/GameController.h"
 #include "platform/anim/RigAnimator.h"
 #include "platform/anim/UiRigAnimator.h"
+#include "platform/core/Runtime.h"
 
 std::string ChangeDogFace::AnimationOf(StateDog state) {
     switch (state) {
@@ -26,29 +27,78 @@ std::string ChangeDogFace::AnimationOf(StateDog state) {
     }
 }
 
+size_t ChangeDogFace::SkinIndex() const {
+    const GameController* gcon = GameController::gcon;
+    const int skin = gcon ? gcon->DogSkin : 1;
+    if (skin >= 1 && static_cast<size_t>(skin) <= dogSkins.size()) {
+        return static_cast<size_t>(skin - 1);
+    }
+    // A skin id the art does not have: the dog wears the first skin rather than nothing.
+    return 0;
+}
+
+const std::string& ChangeDogFace::At(const std::vector<std::string>& list, size_t index) {
+    static const std::string none;
+    return index < list.size() ? list[index] : none;
+}
+
+void ChangeDogFace::ReloadDataAssetAnim(qb::RigAnimator* skelData,
+                                        const std::string& animationName) {
+    if (!skelData) return;
+    skelData->ClearTracks();
+    skelData->animationName = animationName;
+    skelData->Reload();
+}
+
+void ChangeDogFace::ReloadDataAssetGraphic(qb::UiRigAnimator* skelData,
+                                           const std::string& animationName) {
+    if (!skelData) return;
+    skelData->ClearTracks();
+    skelData->animationName = animationName;
+    skelData->Reload();
+}
+
 void ChangeDogFace::ChangeDFace(DogController* dog, StateDog state, bool firstChange) {
     if (!dog) return;
-    if (!firstChange && dog->currentState == state) return;
+    if (!firstChange && state == dog->currentState) return;
+    const size_t i = SkinIndex();
+    if (firstChange) dog->ChangeFaceDog(At(dogs, i));
     dog->currentState = state;
-    const std::string animation = AnimationOf(state);
-    if (animation.empty()) return;
-    if (auto* rig = dog->gameObject().GetComponentInChildren<qb::RigAnimator>()) {
-        rig->SetAnimation(0, animation,
-                          state == StateDog::Idle || state == StateDog::Win ||
-                              state == StateDog::NearEnemies || state == StateDog::Drowning);
+
+    qb::RigAnimator* skeleton = dog->skeleton.get();
+    qb::RigAnimator* poison = dog->diePoison.get();
+    if (state == StateDog::DiePoi) {
+        if (skeleton) skeleton->gameObject().SetActive(false);
+        if (poison) {
+            poison->gameObject().SetActive(true);
+            ReloadDataAssetAnim(poison, "Smoke");
+        }
+        if (qb::GameObject* socket = dog->eyeHole.get()) socket->SetActive(false);
+        dog->eyeFollowing = false;
+        return;
+    }
+    if (state == StateDog::NearEnemies) {
+        if (skeleton) {
+            skeleton->SetSkeletonData(At(dogSkins, i));
+            ReloadDataAssetAnim(skeleton, "Sur");
+        }
+        dog->SetFaceNearBee(At(eyeHole, i), At(eyeL, i), At(eyeR, i));
+        return;
+    }
+    if (qb::GameObject* socket = dog->eyeHole.get()) {
+        if (socket->activeSelf()) socket->SetActive(false);
+    }
+    dog->eyeFollowing = false;
+    if (poison) poison->gameObject().SetActive(false);
+    if (skeleton) {
+        if (!skeleton->gameObject().activeSelf()) skeleton->gameObject().SetActive(true);
+        skeleton->SetSkeletonData(At(dogSkins, i));
+        ReloadDataAssetAnim(skeleton, AnimationOf(state));
     }
 }
 
 void ChangeDogFace::ChangeWinSkin(qb::UiRigAnimator* dog) {
     if (!dog) return;
-    const GameController* gcon = GameController::gcon;
-    const int skin = gcon ? gcon->DogSkin : 1;
-    if (skin >= 1 && skin <= static_cast<int>(dogSkins.size())) {
-        dog->SetSkeletonData(dogSkins[static_cast<size_t>(skin - 1)]);
-        dog->animationName = "win";
-        dog->loop = true;
-        dog->Reload();
-    } else {
-        dog->SetAnimation(0, "win", true);
-    }
+    dog->SetSkeletonData(At(dogSkins, SkinIndex()));
+    ReloadDataAssetGraphic(dog, "win");
 }

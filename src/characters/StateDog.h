@@ -1,4 +1,4 @@
-// The dog's shown state; stored as a 32-bit number.
+// The state a dog shows (face, animation, eyes); stored as a 32-bit number.
 #pragma once
 
 #include <cstdint>
