@@ -9,6 +9,7 @@
 #include "audio/AudioComponents.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioOutput.h"
+#include "characters/CharactersComponents.h"
 #include "content/AssetCheck.h"
 #include "content/EngineComponents.h"
 #include "content/LevelSetup.h"
@@ -203,6 +204,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterMenusComponents();
     RegisterLevelPlayComponents();
     RegisterDrawingComponents();
+    ConfigureCharacterPhysics();
     qb::TweenSystem::Install(rt);
     if (const auto errors = CheckAssets(kAssets); !errors.empty()) {
         error = errors.front();

@@ -48,7 +48,12 @@ class LevelFixture : public ::testing::Test {
               {"name": "Spot1", "template": "DogSpot", "position": [0, -4.5]},
               {"name": "Floor", "position": [0, -5], "components": [
                 {"type": "SpriteRenderer", "sprite": "blocks/ground_8x1.svg", "size": [8, 1]},
-                {"type": "BoxCollider2D", "size": [8, 1]}]}
+                {"type": "BoxCollider2D", "size": [8, 1]}]},
+              {"name": "Cage", "tag": "Wall", "comment": "keeps the bees off the dog",
+               "components": [{"type": "PolygonCollider2D", "paths": [
+                 [[-1, -4.5], [-0.8, -4.5], [-0.8, -2.6], [-1, -2.6]],
+                 [[0.8, -4.5], [1, -4.5], [1, -2.6], [0.8, -2.6]],
+                 [[-1, -2.6], [1, -2.6], [1, -2.4], [-1, -2.4]]]}]}
             ]
           }
         })",
