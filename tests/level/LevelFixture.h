@@ -32,7 +32,8 @@ class LevelFixture : public ::testing::Test {
   protected:
     using Edit = std::function<void(int level, qb::Json& mapController, qb::Json& layout)>;
 
-    /// One hive over one dog on a floor; 3 bees, 7 s, stars at 5 / 8 / 12.
+    /// One hive over one dog on a floor; 7 s, stars at 5 / 8 / 12. No bees, so the dog lives
+    /// through the attack whatever the line; tests that need bees ask for them.
     static qb::Json BaseLevel() {
         return qb::ParseJson(R"({
           "description": "test layout",
@@ -40,7 +41,7 @@ class LevelFixture : public ::testing::Test {
             "components": [
               {"type": "SpriteRenderer", "sprite": "bg/noon.svg", "size": [1, 1]},
               {"type": "MapController", "beeBoxes": [{"ref": "Hive1"}], "dogs": [{"ref": "Spot1"}],
-               "numberOfBees": 3, "_timePlay": 7, "_maxLength": 12, "_length2Star": 8,
+               "numberOfBees": 0, "_timePlay": 7, "_maxLength": 12, "_length2Star": 8,
                "_length3Star": 5}
             ],
             "children": [
