@@ -144,6 +144,7 @@ qb::GameObject* BuildTopBar(qb::Transform& canvas, UIController& ui) {
     ui.fillTime = fill;
     qb::Image* digits =
         Sprite(canvas, "TimerDigits", kTop, {330, -262}, {150, 100}, "ui/timer/num_0.svg");
+    AnimatorOn(digits->gameObject(), "hud_timer");
     ui.timeCD = digits;
     for (int s = 0; s < kTimerPictures; ++s) {
         // The last seconds show in red.

@@ -27,6 +27,8 @@ UIController* UIController::uicon = nullptr;
 
 namespace {
 
+constexpr int kPulseSeconds = 3;
+
 void PlaySound(const std::string& clip) {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1, 1.0f);
 }
@@ -140,6 +142,11 @@ void UIController::ShowTime(float time) {
     if (timeCD && !numberCD.empty()) {
         const int last = static_cast<int>(numberCD.size()) - 1;
         timeCD->sprite = numberCD[static_cast<size_t>(std::clamp(s, 0, last))];
+        // The last seconds of a running attack beat once each.
+        const GameController* level = GameController::gcon;
+        if (s < kPulseSeconds && level && level->playing) {
+            if (auto* beat = timeCD->gameObject().GetComponent<qb::Animator>()) beat->Play("pulse");
+        }
     }
 }
 
