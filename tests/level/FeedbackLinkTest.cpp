@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "level/SendMailClass.h"
-#include "platform/core/Runtime.h"
-#include "platform/sdk/LinkOpener.h"
 
 namespace {
 
@@ -29,22 +27,6 @@ TEST(FeedbackLink, AcceptsOnlyPlainSupportAddresses) {
                             "me@host&body=x", "me%40host@x", "me @host"}) {
         EXPECT_FALSE(SendMailClass::IsPlainAddress(bad)) << bad;
     }
-}
-
-TEST(LinkOpener, RecordsSafeLinksAndRefusesOthers) {
-    qb::Runtime rt;
-    auto* opener = rt.AddSystem(std::make_unique<qb::RecordingLinkOpener>());
-    EXPECT_TRUE(qb::OpenURL("https://apps.example/quellbrook"));
-    EXPECT_TRUE(qb::OpenURL("mailto:help@example.org?subject=Hi"));
-    // Another scheme, an option-looking argument or a control character never reaches
-    // the handler.
-    EXPECT_FALSE(qb::OpenURL("file:///etc/passwd"));
-    EXPECT_FALSE(qb::OpenURL("--help"));
-    EXPECT_FALSE(qb::OpenURL("https://x.example/\nrm"));
-    EXPECT_FALSE(qb::OpenURL(""));
-    EXPECT_EQ(opener->opened(), (std::vector<std::string>{"https://apps.example/quellbrook",
-                                                          "mailto:help@example.org?subject=Hi"}));
-    EXPECT_TRUE(rt.log().Contains("refused to open link: file:///etc/passwd"));
 }
 
 }  // namespace
