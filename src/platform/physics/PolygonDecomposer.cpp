@@ -379,6 +379,96 @@ void SplitAtTouches(const Path& path, std::vector<Path>& loops) {
     emit(stack.data(), stack.data() + stack.size());
 }
 
+// Cuts loops (outer contours counter-clockwise, holes clockwise, none crossing another)
+// along the line x = cut, or y = cut, on which no corner lies, into the loops on either
+// side: halves[0] below the cut, halves[1] above. False when the crossings do not pair up
+// as a region's boundary does, or two of them round to one point; Clipper then cuts.
+bool CutAlongLine(const std::vector<Path>& loops, bool inX, cInt cut, Paths halves[2]) {
+    // Along the cut, u across it and v along it: (x, y) or (y, -x), a rotation, so that
+    // orientation is kept.
+    const auto u = [inX](const IntPoint& p) { return inX ? p.X : p.Y; };
+    const auto v = [inX](const IntPoint& p) { return inX ? p.Y : -p.X; };
+    struct Crossing {
+        IntPoint point;
+        cInt along;
+        bool upward;                      // from the low side to the high side
+        int arriving = -1, leaving = -1;  // chains ending and starting here
+    };
+    struct Chain {
+        Path points;
+        int side;
+    };
+    std::vector<Crossing> crossings;
+    std::vector<Chain> chains;
+    for (const Path& loop : loops) {
+        const int n = static_cast<int>(loop.size());
+        int first = -1;
+        for (int i = 0; i < n && first < 0; ++i) {
+            if ((u(loop[i]) < cut) != (u(loop[i + 1 < n ? i + 1 : 0]) < cut)) first = i;
+        }
+        if (first < 0) {
+            halves[u(loop[0]) < cut ? 0 : 1].push_back(loop);
+            continue;
+        }
+        const int firstCrossing = static_cast<int>(crossings.size());
+        int current = -1;
+        for (int k = 0; k < n; ++k) {
+            const int i = (first + k) % n;
+            const IntPoint& a = loop[i];
+            const IntPoint& b = loop[i + 1 < n ? i + 1 : 0];
+            if (k > 0) chains[current].points.push_back(a);
+            const bool aLow = u(a) < cut;
+            if (aLow == (u(b) < cut)) continue;
+            const double t = double(cut - u(a)) / double(u(b) - u(a));
+            const cInt along = std::llround(double(v(a)) + t * double(v(b) - v(a)));
+            const int x = static_cast<int>(crossings.size());
+            crossings.push_back({inX ? IntPoint(cut, along) : IntPoint(-along, cut), along, aLow});
+            if (current >= 0) {
+                chains[current].points.push_back(crossings[x].point);
+                crossings[x].arriving = current;
+            }
+            current = static_cast<int>(chains.size());
+            chains.push_back({{crossings[x].point}, aLow ? 1 : 0});
+            crossings[x].leaving = current;
+        }
+        // The last chain runs round to the first crossing.
+        chains[current].points.push_back(loop[first]);
+        chains[current].points.push_back(crossings[firstCrossing].point);
+        crossings[firstCrossing].arriving = current;
+    }
+    if (crossings.empty()) return true;
+    std::vector<int> order(crossings.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return crossings[a].along < crossings[b].along; });
+    // Going up the cut, the boundary enters the region and leaves it again: the low side
+    // is closed by running up the cut from one to the other, the high side by running down.
+    std::vector<int> next(chains.size(), -1);
+    for (size_t k = 0; k + 1 < order.size(); k += 2) {
+        const Crossing& enter = crossings[order[k]];
+        const Crossing& leave = crossings[order[k + 1]];
+        if (!enter.upward || leave.upward || enter.along == leave.along) return false;
+        next[enter.arriving] = leave.leaving;
+        next[leave.arriving] = enter.leaving;
+    }
+    if (order.size() % 2 != 0) return false;
+    std::vector<char> used(chains.size(), 0);
+    for (size_t start = 0; start < chains.size(); ++start) {
+        if (used[start]) continue;
+        Path loop;
+        size_t c = start;
+        do {
+            if (used[c] || next[c] < 0) return false;
+            used[c] = 1;
+            loop.insert(loop.end(), chains[c].points.begin(), chains[c].points.end());
+            c = static_cast<size_t>(next[c]);
+        } while (c != start);
+        halves[chains[start].side].push_back(std::move(loop));
+    }
+    return true;
+}
+
 // Turns the contours of a filled region (outer contours counter-clockwise, holes clockwise,
 // touching themselves and each other at points) into loops that can be ear clipped alone.
 // A hole is opened by cutting the region along an axis-parallel line through the middle of
@@ -402,7 +492,7 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
         if (SignedAreaOf(loop) < 0.0) holes.push_back(b);
     }
     bool cutInX = false;
-    cInt cut = 0;
+    cInt cut = 0, spanLo = 0, spanHi = 0;
     bool found = false;
     if (!holes.empty() && depth < kMaxHoleCutDepth) {
         const bool widerInX = all.maxX - all.minX >= all.maxY - all.minY;
@@ -421,6 +511,8 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
                 return a.first + a.second < b.first + b.second;
             });
             cut = mid->first + (mid->second - mid->first) / 2;
+            spanLo = mid->first;
+            spanHi = mid->second;
             found = true;
         }
     }
@@ -442,6 +534,23 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
                 }
             }
         }
+        return;
+    }
+    // Our own cut needs a line that no corner lies on; a few tries near the middle of the
+    // hole find one.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const cInt c = cut + (attempt % 2 == 0 ? attempt / 2 : -(attempt + 1) / 2);
+        if (c <= spanLo || c >= spanHi) continue;
+        bool clear = true;
+        for (const Path& loop : loops) {
+            for (const IntPoint& p : loop)
+                clear = clear && (cutInX ? p.X : p.Y) != c;
+        }
+        if (!clear) continue;
+        Paths halves[2];
+        if (!CutAlongLine(loops, cutInX, c, halves)) break;
+        for (const Paths& half : halves)
+            Resolve(half, depth + 1, strictDone, simple, tangled);
         return;
     }
     const cInt x0 = all.minX - 1, y0 = all.minY - 1, x1 = all.maxX + 1, y1 = all.maxY + 1;

@@ -297,36 +297,52 @@ TEST(PolygonDecomposer, SeveralRingsAddTheirWindings) {
     EXPECT_TRUE(Covered(unite.pieces, {1.5f, 1}));
 }
 
-TEST(PolygonDecomposer, ValidityCheckMatchesWhatBox2DAccepts) {
-    const float slop = 0.005f;
-    const std::vector<std::tuple<std::string, Ring, bool>> cases = {
-        {"unit square", Square(0, 0, 1), true},
-        {"regular octagon",
-         {{1, 0},
-          {0.7f, 0.7f},
-          {0, 1},
-          {-0.7f, 0.7f},
-          {-1, 0},
-          {-0.7f, -0.7f},
-          {0, -1},
-          {0.7f, -0.7f}},
-         true},
-        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, false},
-        {"concave quad", {{0, 0}, {2, 0}, {0.5f, 0.5f}, {0, 2}}, false},
-        {"bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false},
-        {"two points", {{0, 0}, {1, 0}}, false},
-        {"nine points", Ring(9, Vec2{}), false},
-        {"collinear", {{0, 0}, {1, 1}, {2, 2}}, false},
-        {"welds down to two points", {{0, 0}, {1, 0}, {0.4f * slop, 0.1f * slop}}, false},
-        {"just apart enough", {{0, 0}, {1, 0}, {0, 0.51f * slop}}, true},
-        {"area below FLT_EPSILON", {{0, 0}, {1, 0}, {0.5f, 1e-7f}}, false},
-        {"straight corner kept", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 1}}, true},
-        {"NaN", {{0, 0}, {1, 0}, {kNaN, 1}}, false},
-    };
-    for (const auto& [name, points, valid] : cases) {
-        EXPECT_EQ(PolygonDecomposer::IsValidBox2DPolygon(points), valid) << name;
-        if (valid) AreaAsBox2DBuildsIt({points});
+Ring RegularPolygon(int corners) {
+    Ring ring;
+    for (int i = 0; i < corners; ++i) {
+        const float a = float(i) * 6.2831853f / float(corners);
+        ring.push_back({std::cos(a), std::sin(a)});
     }
+    return ring;
+}
+
+void SetPolygon(const Ring& points) {
+    std::vector<b2Vec2> v;
+    for (const Vec2 p : points)
+        v.emplace_back(p.x, p.y);
+    b2PolygonShape shape;
+    shape.Set(v.data(), static_cast<int32>(v.size()));
+}
+
+TEST(PolygonDecomposer, ValidityCheckMatchesWhatBox2DAccepts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const float slop = 0.005f;
+    // What Box2D's Set does with the points: take them as they are, replace them by their
+    // hull (which the check refuses, the shape would not be the one asked for), or abort.
+    enum Box2D { kAsGiven, kHull, kAborts };
+    const std::vector<std::tuple<std::string, Ring, Box2D>> cases = {
+        {"unit square", Square(0, 0, 1), kAsGiven},
+        {"regular octagon", RegularPolygon(8), kAsGiven},
+        {"straight corner", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 1}}, kAsGiven},
+        {"just apart enough", {{0, 0}, {1, 0}, {0, 0.51f * slop}}, kAsGiven},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, kHull},
+        {"concave quad", {{0, 0}, {2, 0}, {0.5f, 0.5f}, {0, 2}}, kHull},
+        {"bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, kHull},
+        {"two points", {{0, 0}, {1, 0}}, kAborts},
+        {"nine corners", RegularPolygon(9), kAborts},
+        {"collinear", {{0, 0}, {1, 1}, {2, 2}}, kAborts},
+        {"welds down to two points", {{0, 0}, {1, 0}, {0.4f * slop, 0.1f * slop}}, kAborts},
+        {"area below FLT_EPSILON", {{0, 0}, {1, 0}, {0.5f, 1e-7f}}, kAborts},
+    };
+    for (const auto& [name, points, box2d] : cases) {
+        EXPECT_EQ(PolygonDecomposer::IsValidBox2DPolygon(points), box2d == kAsGiven) << name;
+        if (box2d == kAborts) {
+            EXPECT_DEATH(SetPolygon(points), "") << name;
+        } else {
+            SetPolygon(points);
+        }
+    }
+    EXPECT_FALSE(PolygonDecomposer::IsValidBox2DPolygon({{0, 0}, {1, 0}, {kNaN, 1}}));
 }
 
 // Rings like a finger draws at its worst: self-crossing scribbles, looping strokes, stars
