@@ -536,22 +536,32 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
         }
         return;
     }
-    // Our own cut needs a line that no corner lies on; a few tries near the middle of the
-    // hole find one.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const cInt c = cut + (attempt % 2 == 0 ? attempt / 2 : -(attempt + 1) / 2);
-        if (c <= spanLo || c >= spanHi) continue;
-        bool clear = true;
-        for (const Path& loop : loops) {
-            for (const IntPoint& p : loop)
-                clear = clear && (cutInX ? p.X : p.Y) != c;
+    // Our own cut needs a line that no corner lies on, and one far from corners keeps the
+    // new corners it makes apart from the old: the middle of the widest gap between corners
+    // in the middle half of the hole.
+    const cInt lo = spanLo + (spanHi - spanLo) / 4, hi = spanHi - (spanHi - spanLo) / 4;
+    std::vector<cInt> taken{lo, hi};
+    for (const Path& loop : loops) {
+        for (const IntPoint& p : loop) {
+            const cInt at = cutInX ? p.X : p.Y;
+            if (at > lo && at < hi) taken.push_back(at);
         }
-        if (!clear) continue;
+    }
+    std::sort(taken.begin(), taken.end());
+    cInt gap = 0;
+    for (size_t k = 1; k < taken.size(); ++k) {
+        if (taken[k] - taken[k - 1] > gap) {
+            gap = taken[k] - taken[k - 1];
+            cut = taken[k - 1] + gap / 2;
+        }
+    }
+    if (gap >= 2) {
         Paths halves[2];
-        if (!CutAlongLine(loops, cutInX, c, halves)) break;
-        for (const Paths& half : halves)
-            Resolve(half, depth + 1, strictDone, simple, tangled);
-        return;
+        if (CutAlongLine(loops, cutInX, cut, halves)) {
+            for (const Paths& half : halves)
+                Resolve(half, depth + 1, strictDone, simple, tangled);
+            return;
+        }
     }
     const cInt x0 = all.minX - 1, y0 = all.minY - 1, x1 = all.maxX + 1, y1 = all.maxY + 1;
     const Paths halves[2] = {
@@ -975,11 +985,59 @@ bool DropNearlyStraightCorner(std::vector<Vec2>& piece) {
     return true;
 }
 
+// Box2D welds corners closer than 2.5 mm, keeping whichever came first, and the physics
+// layer refuses pieces that close outright. Here the corner whose loss costs less area goes
+// instead, until all are a margin apart; so do corners that float rounding made straight
+// or bent the wrong way. Dropping corners of a convex piece only shrinks it, so neighbours
+// never overlap. False when fewer than three corners are left.
+bool TidyCorners(std::vector<Vec2>& piece) {
+    constexpr double kApart = 1.25 * 0.5 * kLinearSlop;
+    for (;;) {
+        const int n = static_cast<int>(piece.size());
+        if (n < 3) return false;
+        int bi = -1, bj = -1;
+        double best = kApart * kApart;
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j) {
+                const double dx = double(piece[i].x) - piece[j].x,
+                             dy = double(piece[i].y) - piece[j].y;
+                if (dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        if (bi < 0) break;
+        const auto cost = [&](int k) {
+            const Vec2 a = piece[k == 0 ? n - 1 : k - 1], b = piece[k],
+                       c = piece[k + 1 < n ? k + 1 : 0];
+            return std::abs((double(b.x) - a.x) * (double(c.y) - a.y) -
+                            (double(b.y) - a.y) * (double(c.x) - a.x));
+        };
+        piece.erase(piece.begin() + (cost(bi) <= cost(bj) ? bi : bj));
+    }
+    for (bool dropped = true; dropped && piece.size() >= 3;) {
+        dropped = false;
+        const int n = static_cast<int>(piece.size());
+        for (int k = 0; k < n && !dropped; ++k) {
+            const Vec2 a = piece[k == 0 ? n - 1 : k - 1], b = piece[k];
+            const Vec2 c = piece[k + 1 < n ? k + 1 : 0];
+            if (Vec2::Cross(b - a, c - b) <= 0.0f) {  // in float, as Box2D will see it
+                piece.erase(piece.begin() + k);
+                dropped = true;
+            }
+        }
+    }
+    return piece.size() >= 3;
+}
+
 // Keeps a piece that Box2D takes as it is. Our pieces are convex on the integer grid; only
 // a sliver thinner than float rounding can come out of the conversion turned around. Set's
 // gift wrapping can also skip a real corner after one that float rounding made straight,
 // which would cut a wedge off the piece: such a near-straight corner is dropped first.
 bool Emit(std::vector<Vec2> piece, PolygonDecomposition& out) {
+    if (!TidyCorners(piece)) return false;
     for (;;) {
         const double area = SignedArea(piece);
         SetOutcome set;

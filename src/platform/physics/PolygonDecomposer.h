@@ -10,6 +10,8 @@ namespace qb {
 
 struct PolygonDecomposition {
     /// Convex, counter-clockwise pieces of 3..8 vertices, each passing IsValidBox2DPolygon.
+    /// Neighbouring pieces never overlap; where corners were welded they may leave gaps
+    /// narrower than the weld distance, which Box2D's polygon skin covers.
     std::vector<std::vector<Vec2>> pieces;
     /// Sum of the pieces' areas in square metres.
     float area = 0.0f;
@@ -28,11 +30,12 @@ struct PolygonDecomposition {
 /// opened by cutting the region through them. Triangles are merged into convex pieces of
 /// up to 8 corners.
 ///
-/// Pieces that Box2D would reject are dropped, never repaired into something else: parts
-/// of the outline narrower than the weld distance (needle tips where edges cross at a
-/// shallow angle, specks under 2.5 mm) are lost, and Box2D's welding of corners closer
-/// than 2.5 mm trims a little more off such parts. Shapes without parts under 5 mm keep
-/// their area to 1%.
+/// Every piece is what Box2D will keep as it is: corners at least 3.1 mm apart (Box2D
+/// welds closer ones; here the corner whose loss costs less area goes), strictly convex
+/// in float. Pieces that cannot be that are dropped, never repaired into something else:
+/// parts of the outline narrower than the weld distance (needle tips where edges cross at
+/// a shallow angle, specks under 2.5 mm) are lost. Shapes without parts under 5 mm keep
+/// their area to 1% from 0.2 m² up; smaller ones lose up to 2% at welded corners.
 class PolygonDecomposer {
   public:
     static PolygonDecomposition Decompose(const std::vector<Vec2>& ring);

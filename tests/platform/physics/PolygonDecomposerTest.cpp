@@ -478,14 +478,14 @@ TEST(PolygonDecomposer, RandomDegenerateAndSelfCrossingRings) {
         EXPECT_NEAR(PolygonDecomposer::NonZeroArea(d.pieces), d.area, tolerance) << "overlap";
         EXPECT_NEAR(UnionArea({ring}, d.pieces), reference, tolerance) << "outside the ring";
         EXPECT_LE(d.pieces.size(), 2 * (Finite(ring).size() + 2 * size_t(Crossings(ring))));
-        // Slivers that Box2D would weld away are dropped, so area is only promised where
-        // there are none: no part thinner than twice the 2.5 mm weld distance, and a ring
-        // big enough (a 22 cm square) that the corners lost at crossings do not add up.
-        // Box2D's welding of corners closer than 2.5 mm may take up to another 1% off.
+        // Corners closer than Box2D's 2.5 mm weld distance are welded and slivers narrower
+        // than that dropped, so area is only promised where there are none: no part thinner
+        // than 5 mm. Corners welded where edges cross cost a small ring relatively more.
         if (reference > 0.05 && OpenedArea(ring, 0.0025) > 0.995 * reference) {
             ++compared;
-            EXPECT_NEAR(d.area, reference, 0.01 * reference);
-            EXPECT_NEAR(built, reference, 0.02 * reference);
+            const double tolerance = (reference >= 0.2 ? 0.01 : 0.02) * reference;
+            EXPECT_NEAR(d.area, reference, tolerance);
+            EXPECT_NEAR(built, reference, tolerance);
         }
         if (HasFailure()) break;
     }
