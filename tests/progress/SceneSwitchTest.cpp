@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioOutput.h"
 #include "content/GameSetup.h"
+#include "level/LevelLayouts.h"
 #include "menus/NotDestroyOnLoad.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/RecordingAudioDevice.h"
@@ -108,7 +110,11 @@ TEST(Startup, TheLaunchSceneRootSurvivesAndItsCopiesRemoveThemselves) {
     EXPECT_EQ(rt.FindObjectsOfType<PrefManager>(true).size(), 1u);
     EXPECT_EQ(rt.FindObjectsOfType<AudioManager>(true).size(), 1u);
     EXPECT_EQ(rt.clock().targetFrameRate, 60);
-    EXPECT_EQ(first->NumberOfMaps(), 2);
+    // One map per ten level files of assets/levels.
+    const auto levels =
+        LevelLayouts::Files(std::filesystem::path(QB_SOURCE_DIR) / "assets" / "levels");
+    EXPECT_EQ(first->NumberOfMaps(), static_cast<int>(levels.size()) / 10);
+    EXPECT_GE(first->NumberOfMaps(), 1);
 
     // Toasts reach the overlay over everything in the window.
     first->ShowToast("No Internet");
