@@ -66,6 +66,16 @@ TEST_F(Controller, RepeatWinPaysNothing) {
     EXPECT_FALSE(Store().HasKey("done_tutorial")) << "only level 1 writes the tutorial mark";
 }
 
+TEST_F(Controller, LevelPastTheLastLayoutPlaysTheLastOneWithTheLastOpenLevelsStars) {
+    Start(25, [](qb::KeyValueStore& s) {
+        s.SetString("LevelStar", "{\"1\":[3,3,3,3,3,3,3,3,3,3],\"2\":[2,1]}");
+    });
+    EXPECT_EQ(GameController::gcon->level, 20);
+    EXPECT_EQ(GameController::gcon->starCurrent, 1);
+    EXPECT_EQ(GameController::gcon->goldEarn, 0);
+    EXPECT_EQ(Report()["level"], 20);
+}
+
 TEST_F(Controller, DeadDogLosesShowsTheCrossAndReloadsTheSameLevelAfterASecond) {
     Start(2);
     FinishLine(4.0f);
