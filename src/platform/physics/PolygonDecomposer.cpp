@@ -1032,27 +1032,30 @@ bool TidyCorners(std::vector<Vec2>& piece) {
     return piece.size() >= 3;
 }
 
-// Keeps a piece that Box2D takes as it is. Our pieces are convex on the integer grid; only
-// a sliver thinner than float rounding can come out of the conversion turned around. Set's
-// gift wrapping can also skip a real corner after one that float rounding made straight,
-// which would cut a wedge off the piece: such a near-straight corner is dropped first.
+// Keeps a piece in the form Box2D keeps as it is. Our pieces are convex on the integer
+// grid; only a sliver thinner than float rounding can come out of the conversion turned
+// around. Set's gift wrapping leaves out corners that float rounding made straight, and
+// can then skip a real corner too, which would cut a wedge off the piece: such a
+// near-straight corner is dropped first.
 bool Emit(std::vector<Vec2> piece, PolygonDecomposition& out) {
-    if (!TidyCorners(piece)) return false;
-    for (;;) {
+    for (int round = 0; round < kMaxVertices; ++round) {
+        if (!TidyCorners(piece)) return false;
         const double area = SignedArea(piece);
         SetOutcome set;
         if (!(area > 0.0) || !SimulateSet(piece, set)) return false;
-        // Set keeps what it welds to unless its hull leaves out a corner it should hold.
-        const bool whole =
-            set.count == set.welded || SignedArea(set.hull, set.count) >=
-                                           SignedArea(set.weldedPoints, set.welded) * (1.0 - 1e-6);
-        if (whole) {
+        if (set.count == static_cast<int>(piece.size())) {
             out.area += static_cast<float>(area);
             out.pieces.push_back(std::move(piece));
             return true;
         }
-        if (!DropNearlyStraightCorner(piece)) return false;
+        if (SignedArea(set.hull, set.count) >= area * (1.0 - 1e-6)) {
+            // Only corners straight to float rounding were left off: take Set's own hull.
+            piece.assign(set.hull, set.hull + set.count);
+        } else if (!DropNearlyStraightCorner(piece)) {
+            return false;
+        }
     }
+    return false;
 }
 
 // Beyond what Set checks: the points must already be the convex counter-clockwise polygon

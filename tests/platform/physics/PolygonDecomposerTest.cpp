@@ -28,7 +28,8 @@ double ShoelaceArea(const Ring& poly) {
 }
 
 // Hands every piece to Box2D as the collider will (a failing assert aborts the test
-// program) and returns the total area of the shapes Box2D built.
+// program), checks that Box2D kept every corner (nothing welded, nothing left off its
+// hull) and returns the total area of the shapes Box2D built.
 double AreaAsBox2DBuildsIt(const std::vector<Ring>& pieces) {
     double total = 0.0;
     for (const Ring& piece : pieces) {
@@ -38,6 +39,7 @@ double AreaAsBox2DBuildsIt(const std::vector<Ring>& pieces) {
             v.emplace_back(p.x, p.y);
         b2PolygonShape shape;
         shape.Set(v.data(), static_cast<int32>(v.size()));
+        EXPECT_EQ(size_t(shape.m_count), piece.size());
         Ring built;
         for (int i = 0; i < shape.m_count; ++i) {
             built.push_back({shape.m_vertices[i].x, shape.m_vertices[i].y});
