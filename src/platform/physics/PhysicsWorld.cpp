@@ -281,6 +281,31 @@ b2MassData PhysicsWorldImpl::ComputedMass(const BodyRecord& rec) const {
     return sum;  // I about the body origin, as Box2D reports it
 }
 
+// Shapes without area (edges) carry no inertia; a body made only of them still has to turn,
+// so it gets that of a uniform box filling the shapes' bounds, about the centre `c`.
+static float BoundsInertia(const b2Body& body, float m, b2Vec2 c) {
+    b2AABB bounds;
+    bool any = false;
+    b2Transform identity;
+    identity.SetIdentity();
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, identity, child);
+            if (any) {
+                bounds.Combine(box);
+            } else {
+                bounds = box;
+                any = true;
+            }
+        }
+    }
+    if (!any) return 0.0f;
+    const b2Vec2 size = bounds.upperBound - bounds.lowerBound;
+    const b2Vec2 shift = bounds.GetCenter() - c;
+    return m * (b2Dot(size, size) / 12.0f + b2Dot(shift, shift));
+}
+
 void PhysicsWorldImpl::ApplyMass(BodyRecord& rec) {
     rec.massDirty = false;
     Rigidbody2D* rb = RigidbodyOf(rec);
@@ -301,7 +326,13 @@ void PhysicsWorldImpl::ApplyMass(BodyRecord& rec) {
     const b2Vec2 c = rb->centerSet_ ? ToB2(rb->userCenter_) : md.center;
     md.mass = m;
     md.center = c;
-    md.I = (computedMass > 0.0f ? centralI * (m / computedMass) : 0.0f) + m * b2Dot(c, c);
+    float central = computedMass > 0.0f ? centralI * (m / computedMass) : 0.0f;
+    if (!(central > 0.0f)) central = BoundsInertia(*body, m, c);
+    // Box2D subtracts the origin term again and asserts that a positive rest remains; far
+    // from the origin float rounding could cancel a small central inertia.
+    const float originTerm = m * b2Dot(c, c);
+    if (central > 0.0f || originTerm > 0.0f) central = std::max(central, originTerm * 1e-5f);
+    md.I = central + originTerm;
     body->SetMassData(&md);
 }
 
