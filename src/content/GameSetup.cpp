@@ -17,6 +17,7 @@
 #include "content/SandboxScene.h"
 #include "content/SandboxVisuals.h"
 #include "drawing/DrawingComponents.h"
+#include "drawing/DrawingReport.h"
 #include "menus/MenusComponents.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioDevice.h"
@@ -212,6 +213,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         return false;
     }
     if (!InstallAudio(rt, report, error)) return false;
+    ConfigureDrawingPhysics();
     if (!InstallProgress(rt, options, report, error)) return false;
 
     auto templates = std::make_shared<qb::TemplateLibrary>();
@@ -222,7 +224,22 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         return false;
     }
     if (!InstallLevelPlay(rt, options, report, *templates, error)) return false;
-    if (!RegisterSceneFile(rt, "GamePlay", templates, BuildLevelSceneExtras, error)) return false;
+    // Opened on its own (--scene GamePlay, no run root and so no level to build), the level
+    // scene shows the drawing test layout in its layout container, and gets a sound service
+    // of its own so that its sounds still play and reach the report.
+    auto levelScene = [templates](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
+        BuildLevelSceneExtras(r, roots);
+        if (PrefManager::pref) return;
+        if (!AudioManager::Instance) {
+            qb::GameObject* managers = r.CreateObject("Managers");
+            r.DontDestroyOnLoad(managers);
+            managers->AddComponent<AudioManager>();
+        }
+        const qb::Template* layout = templates->Find("DrawingLayout");
+        qb::GameObject* container = r.Find("Map");
+        if (layout && container) layout->Spawn(&container->transform());
+    };
+    if (!RegisterSceneFile(rt, "GamePlay", templates, levelScene, error)) return false;
     auto menuScreens = [](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
         for (qb::GameObject* root : roots) {
             if (qb::Transform* pop = root->transform().Find("LoadingPop"))
@@ -231,6 +248,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         BuildMenuScreens(r);
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
+    AddDrawingReport(report);
     rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
         BuildSandboxScene(r);
         AddSandboxVisuals(r);
