@@ -1,0 +1,224 @@
+// Cost of drawing in the real level scene: one accepted point of a stroke already N points
+// long (outline rebuild, collider update, and the rebuild of the collider's physics shapes
+// that the next physics step would do), and the finish of such a stroke. Both are compared
+// with the outline construction alone, the baseline in the same run; a frame at 60 frames
+// per second has 16.7 ms. The "tapered" variants use widths 0.1 to 0.3, so that every
+// outline point moves when a point is added; the game's own widths are equal.
+
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/GameSetup.h"
+#include "drawing/DrawingManager.h"
+#include "drawing/LineGeometry.h"
+#include "level/GameController.h"
+#include "platform/app/AppHooks.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/Report.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonDecomposer.h"
+
+namespace {
+
+// Strokes with points 0.1 apart: a gentle wave drawn to the right, and rows of a zig-zag
+// folded down the screen (right-angle corners, where the outline overlaps itself).
+qb::Vec2 WavePoint(int i) {
+    const float t = static_cast<float>(i) * 0.1f;
+    return {-3.0f + 0.98f * t, 4.0f + 0.8f * std::sin(t * 0.3f)};
+}
+qb::Vec2 RowsPoint(int i) {
+    const float t = static_cast<float>(i) * 0.1f;
+    const int row = static_cast<int>(t / 6.0f);
+    const float along = std::fmod(t, 6.0f);
+    const float x = (row % 2 == 0) ? -3.0f + along : 3.0f - along;
+    return {x, 5.0f - 0.3f * static_cast<float>(row) + 0.15f * std::sin(t * 3.0f)};
+}
+using Pattern = qb::Vec2 (*)(int);
+
+class Scene {
+  public:
+    Scene(bool tapered, Pattern pattern) : pattern_(pattern) {
+        qb::LaunchOptions options;
+        options.headless = true;
+        qb::Report report;
+        qb::AppHooks hooks;
+        std::string error;
+        content::InstallGame(rt, options, report, hooks, error);
+        rt.scenes().LoadScene(rt, "GamePlay");
+        if (tapered) {
+            manager().widthStart = 0.1f;
+            manager().widthEnd = 0.3f;
+        }
+        for (int i = 0; i < 10; ++i)
+            rt.Frame(1.0f / 60.0f);
+    }
+    DrawingManager& manager() { return *DrawingManager::instance; }
+    void PointerAt(qb::Vec2 p) { manager().mousePointer->transform().SetPosition(p); }
+    /// Starts a stroke and grows it to `points` accepted points.
+    void Grow(int points) {
+        PointerAt(pattern_(0));
+        manager().StarPrefab();
+        for (int i = 1; i <= points; ++i) {
+            AddPoint(i);
+            ForceShapes();
+        }
+    }
+    void AddPoint(int i) {
+        PointerAt(pattern_(i));
+        manager().DrawVisibleLine();
+    }
+    // Shapes are rebuilt lazily, before the next physics step: the step that follows an
+    // accepted point in a frame (at 60 frames per second most frames have one).
+    static void ForceShapes() { qb::PhysicsWorld::Get().PhysicsStep(qb::Clock::kFixedDeltaTime); }
+
+    qb::Vec2 Point(int i) const { return pattern_(i); }
+
+    qb::Runtime rt;
+
+  private:
+    Pattern pattern_;
+};
+
+void AcceptedPoint(benchmark::State& state, bool tapered, Pattern pattern) {
+    const int points = static_cast<int>(state.range(0));
+    Scene scene(tapered, pattern);
+    scene.Grow(points);
+    int next = points + 1;
+    for (auto _ : state) {
+        scene.AddPoint(next++);
+        Scene::ForceShapes();
+    }
+    state.counters["outline_points"] = static_cast<double>(scene.manager().newVerticies2.size());
+}
+
+void BM_AcceptedPoint(benchmark::State& state) {
+    AcceptedPoint(state, false, WavePoint);
+}
+void BM_AcceptedPointRows(benchmark::State& state) {
+    AcceptedPoint(state, false, RowsPoint);
+}
+void BM_AcceptedPointTapered(benchmark::State& state) {
+    AcceptedPoint(state, true, WavePoint);
+}
+// A fixed number of iterations keeps the stroke within a few points of its length.
+BENCHMARK(BM_AcceptedPoint)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptedPointRows)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptedPointTapered)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// The drawing step alone (outline and collider points), without the shape rebuild.
+void BM_DrawingStepOnly(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    Scene scene(false, WavePoint);
+    scene.Grow(points);
+    int next = points + 1;
+    for (auto _ : state)
+        scene.AddPoint(next++);
+}
+BENCHMARK(BM_DrawingStepOnly)->Arg(1000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// The decomposition of the outline into convex pieces alone, as the collider does it.
+void BM_DecomposeOutline(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    Scene scene(false, state.range(1) ? RowsPoint : WavePoint);
+    scene.Grow(points);
+    const std::vector<qb::Vec2> ring = scene.manager().newVerticies2;
+    size_t pieces = 0;
+    for (auto _ : state) {
+        const qb::PolygonDecomposition d = qb::PolygonDecomposer::Decompose(ring);
+        pieces = d.pieces.size();
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_DecomposeOutline)
+    ->ArgsProduct({{300, 1000, 2000}, {0, 1}})
+    ->ArgNames({"points", "rows"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EndDrawing(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    const Pattern pattern = state.range(1) ? RowsPoint : WavePoint;
+    std::optional<Scene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();  // the previous scene goes before the next runtime starts
+        scene.emplace(false, pattern);
+        scene->Grow(points);
+        scene->PointerAt(scene->Point(points + 1));
+        state.ResumeTiming();
+        scene->manager().EndDrawing();
+        Scene::ForceShapes();
+    }
+}
+BENCHMARK(BM_EndDrawing)
+    ->ArgsProduct({{300, 1000, 2000}, {0, 1}})
+    ->ArgNames({"points", "rows"})
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// The physics steps right after the finish: the line has just become a dynamic body, and
+// a long stroke across the layout touches the floor and the blocks with many pieces.
+void BM_StepsAfterFinish(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    const Pattern pattern = state.range(1) ? RowsPoint : WavePoint;
+    const int step = static_cast<int>(state.range(2));
+    std::optional<Scene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        scene.emplace(false, pattern);
+        scene->Grow(points);
+        scene->PointerAt(scene->Point(points + 1));
+        scene->manager().EndDrawing();
+        for (int i = 0; i < step; ++i)
+            Scene::ForceShapes();
+        state.ResumeTiming();
+        Scene::ForceShapes();
+    }
+}
+BENCHMARK(BM_StepsAfterFinish)
+    ->ArgsProduct({{300, 1000, 2000}, {0, 1}, {0, 30}})
+    ->ArgNames({"points", "rows", "step"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+
+// Baseline: the outline construction alone for a centre line of N points.
+void BM_OutlineOnly(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    std::vector<qb::Vec2> centre;
+    for (int i = 0; i <= points; ++i)
+        centre.push_back(WavePoint(i));
+    centre.push_back(centre.back());
+    std::vector<qb::Vec2> outline;
+    float angle = 0.0f;
+    for (auto _ : state) {
+        LineGeometry::BuildOutline(centre, 0.1f, 0.3f, false, angle, outline);
+        benchmark::DoNotOptimize(outline.data());
+    }
+}
+BENCHMARK(BM_OutlineOnly)->Arg(300)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
