@@ -196,7 +196,9 @@ Contacts FindContacts(const Path& path, OnContact&& onContact) {
     std::vector<int> cellStart(static_cast<size_t>(grid.Cells()) + 1, 0);
     // The cells a segment passes through, row by row (a long diagonal segment would
     // otherwise fill its whole bounding box), with a unit of slack against rounding.
-    const auto forCells = [&](int i, auto&& fn) {
+    std::vector<std::pair<int, int>> entries;  // cell, segment
+    entries.reserve(static_cast<size_t>(4 * n));
+    const auto addCells = [&](int i) {
         const IntPoint& a = path[i];
         const IntPoint& b = path[i + 1 < n ? i + 1 : 0];
         const cInt ylo = std::min(a.Y, b.Y), yhi = std::max(a.Y, b.Y);
@@ -215,19 +217,21 @@ Contacts FindContacts(const Path& path, OnContact&& onContact) {
             }
             const int c1 = grid.Col(x1);
             for (int c = grid.Col(x0); c <= c1; ++c)
-                fn(r * grid.cols + c);
+                entries.emplace_back(r * grid.cols + c, i);
         }
     };
-    for (int i = 0; i < n; ++i)
-        forCells(i, [&](int cell) { ++cellStart[cell + 1]; });
+    for (int i = 0; i < n; ++i) {
+        addCells(i);
+        if (static_cast<int64_t>(entries.size()) > budget) return Contacts::kTooCrowded;
+    }
+    for (const auto& e : entries)
+        ++cellStart[e.first + 1];
     for (size_t k = 1; k < cellStart.size(); ++k)
         cellStart[k] += cellStart[k - 1];
-    const int64_t entries = cellStart.back();
-    if (entries > budget) return Contacts::kTooCrowded;
-    std::vector<int> items(static_cast<size_t>(entries));
+    std::vector<int> items(entries.size());
     std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
-    for (int i = 0; i < n; ++i)
-        forCells(i, [&](int cell) { items[fill[cell]++] = i; });
+    for (const auto& e : entries)
+        items[fill[e.first]++] = e.second;
 
     int64_t pairs = 0;
     bool some = false;
