@@ -1,5 +1,6 @@
 #include "LevelFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -36,6 +37,39 @@ TEST_F(Hud, GradesTheLineIntoBarsAndStars) {
                   c.stars >= 3);
         EXPECT_EQ(ui().starLost2->GetComponent<qb::Animator>()->enabled(), c.stars == 1);
     }
+}
+
+TEST_F(Hud, AFingerLineIsGradedAsItGrowsAndStartsTheAttackWhenLifted) {
+    Start(2);
+    std::vector<qb::Vec2> points;
+    for (int i = 0; i <= 60; ++i)
+        points.push_back({-3.0f + 0.1f * static_cast<float>(i), 1.0f});  // 6 units long
+    std::vector<int> grades;
+    auto screen = [](qb::Vec2 w) {
+        return qb::Camera::main()->WorldToScreenPoint(qb::Vec3(w)).xy();
+    };
+    rt.input().BeginFrame();
+    rt.input().PointerDown(screen(points[0]));
+    rt.Frame(kFrame);
+    for (size_t i = 1; i < points.size(); ++i) {
+        rt.input().BeginFrame();
+        rt.input().PointerMove(screen(points[i]));
+        rt.Frame(kFrame);
+        if (grades.empty() || grades.back() != GameController::gcon->starGet)
+            grades.push_back(GameController::gcon->starGet);
+    }
+    EXPECT_FALSE(GameController::gcon->playing) << "the attack waits for the finger";
+    rt.input().BeginFrame();
+    rt.input().PointerUp();
+    rt.Frame(kFrame);
+    RunFrames(2);
+    EXPECT_EQ(grades, (std::vector<int>{3, 2})) << "three stars up to 5 units, then two";
+    EXPECT_EQ(GameController::gcon->DrewLines.size(), 1u);
+    EXPECT_TRUE(GameController::gcon->playing);
+    EXPECT_EQ(GameController::gcon->starGet, 2);
+    EXPECT_GT(Bar(1), 0.0f);
+    EXPECT_LT(Bar(1), 1.0f);
+    EXPECT_EQ(Bar(2), 0.0f);
 }
 
 TEST_F(Hud, TimerShowsWholeSecondsAndChangesOnlyWithThem) {
