@@ -239,6 +239,7 @@ void BM_StepRuntime(benchmark::State& state) {
         box2dMs += world.GetProfile().step;
     }
     ReportInsideStep(state, box2dMs, total);
+
     state.counters["pairs"] = scene.world().contactPairCount();
 }
 BENCHMARK(BM_StepRuntime)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"bulletDogs", "frames"});

@@ -56,6 +56,21 @@ void Transform::SetPosition(Vec3 p) {
     Touch();
 }
 
+void Transform::SetPose2D(Vec2 p, float degrees) {
+    if (parent_) {
+        // x and y of the inverse do not depend on z, and keeping the local z keeps the world z.
+        const Vec3 local = parent_->InverseTransformPoint(Vec3(p, 0.0f));
+        localPosition_.x = local.x;
+        localPosition_.y = local.y;
+        localRotation_ = degrees - parent_->rotation();
+    } else {
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localRotation_ = degrees;
+    }
+    Touch();
+}
+
 float Transform::rotation() const {
     return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
 }

@@ -30,6 +30,9 @@ class Transform {
     /// World rotation about z in degrees.
     float rotation() const;
     void SetRotation(float degrees);
+    /// World x, y and rotation at once (z stays), with a single change: what physics writes
+    /// back after each step.
+    void SetPose2D(Vec2 position, float degrees);
     /// World scale, the product of the scales up the hierarchy (skew is not modelled).
     Vec3 lossyScale() const;
 

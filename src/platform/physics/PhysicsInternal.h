@@ -51,6 +51,12 @@ struct Affine2 {
     bool Near(const float other[6]) const;
 };
 
+struct MassProperties {
+    float mass = 0.0f;
+    b2Vec2 center{0, 0};   // body space
+    float inertia = 0.0f;  // about the centre
+};
+
 /// The Box2D body behind a Rigidbody2D, or the implicit static body of an object whose
 /// colliders have no rigid body. Owned by PhysicsWorldImpl.
 struct BodyRecord {
@@ -58,13 +64,19 @@ struct BodyRecord {
     b2Body* body = nullptr;
     Handle object;     // the scene object whose pose the body has
     Handle rigidbody;  // empty for an implicit static body
-    std::vector<Handle> colliders;
+    // Plain pointers, valid by construction: a collider leaves the record before it goes,
+    // the record goes with its Rigidbody2D, and an implicit static record with its last
+    // collider, all before their object is freed. The step reads them without look-ups.
+    GameObject* go = nullptr;
+    Rigidbody2D* rb = nullptr;
+    std::vector<Collider2D*> colliders;
     size_t index = 0;            // position in PhysicsWorldImpl::records_
     int depth = 0;               // number of ancestors, so parents write their pose before children
     uint64_t syncedVersion = 0;  // transform version the body pose matches
     b2Vec2 writtenPos{0, 0};
     float writtenAngle = 0.0f;
     b2Vec2 frozenPos{0, 0};
+    float inertia = 0.0f;            // about the centre of mass, as last applied
     b2Joint* freezeJoint = nullptr;  // pins frozen position axes to the anchor body
     uint32_t freezeAxes = 0;         // 1 = x, 2 = y, as the joint was made for
     bool massDirty = false;
@@ -154,9 +166,9 @@ class PhysicsWorldImpl {
     void UpdateFreeze(BodyRecord& rec, bool posed);
     /// Last-resort clean-up from a destructor: drops the body without handing colliders on.
     void ForgetBody(Rigidbody2D& rb);
-    /// Mass, centre and inertia the colliders give (densities and areas), even for
+    /// Mass, centre and central inertia the colliders give (densities and areas), even for
     /// kinematic and static bodies.
-    b2MassData ComputedMass(const BodyRecord& rec) const;
+    MassProperties ComputedMass(const BodyRecord& rec) const;
     Rigidbody2D* RigidbodyOf(const BodyRecord& rec) const;
     GameObject* ObjectOf(const BodyRecord& rec) const;
 
@@ -203,6 +215,7 @@ class PhysicsWorldImpl {
 
     /// Called by the Box2D listeners.
     void RecordBegin(b2Contact* contact);
+    void RecordEnd(b2Contact* contact);
     void ForgetJoint(b2Joint* joint);
 
   private:
@@ -234,7 +247,7 @@ class PhysicsWorldImpl {
     BodyRecord& CreateRecord(GameObject& object, Handle rigidbody, b2BodyType type);
     void DestroyRecord(BodyRecord& rec);
     BodyRecord* RecordFor(Collider2D& c);
-    void RemoveColliderFromRecord(BodyRecord& rec, Handle collider);
+    void RemoveColliderFromRecord(BodyRecord& rec, Collider2D* collider);
     void DestroyFixtures(Collider2D& c);
     /// Destroys the body's fixtures whose user data was set to kDoomed.
     void DestroyMarked(b2Body* body, size_t count);
@@ -267,11 +280,12 @@ class PhysicsWorldImpl {
 
     // Contact tracking: pairs_ is the touching set after the last step (sorted).
     std::vector<PairKey> pairs_;
+    std::vector<b2Contact*> touching_;  // kept by BeginContact / EndContact
     std::vector<CurrentContact> current_;
     std::vector<PairKey> nextPairs_;
     std::vector<Event> events_;
     std::vector<ContactPoint2D> pointsA_;  // per event, as collider a sees them
-    std::vector<ContactPoint2D> pointsB_;
+    std::vector<ContactPoint2D> flipped_;  // as collider b sees them, for one event at a time
     std::vector<BeginRecord> begins_;
     std::vector<Handle> targets_;  // components being called, used as a stack
 
@@ -279,7 +293,6 @@ class PhysicsWorldImpl {
     std::vector<ShapeDesc> shapes_;
     std::vector<std::pair<uint64_t, uint32_t>> oldKeys_, newKeys_;
     std::vector<uint8_t> keepOld_, keepNew_;
-    std::vector<std::pair<b2Fixture*, float>> densities_;
     std::vector<b2Fixture*> keptFixtures_;
     std::vector<uint64_t> keptKeys_;
 

@@ -65,6 +65,7 @@ class PhysicsWorldImpl::Listener : public b2ContactListener,
   public:
     explicit Listener(PhysicsWorldImpl& w) : w_(w) {}
     void BeginContact(b2Contact* contact) override { w_.RecordBegin(contact); }
+    void EndContact(b2Contact* contact) override { w_.RecordEnd(contact); }
     void SayGoodbye(b2Joint* joint) override { w_.ForgetJoint(joint); }
     void SayGoodbye(b2Fixture*) override {}  // colliders leave before their body goes
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -151,12 +152,10 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     // systems); if not, make sure none keeps a pointer into the dying world.
     for (auto& rec : records_) {
         if (Rigidbody2D* rb = RigidbodyOf(*rec)) rb->record_ = nullptr;
-        for (Handle h : rec->colliders) {
-            if (auto* c = static_cast<Collider2D*>(runtime.Resolve(h))) {
-                c->attached_ = nullptr;
-                c->fixtures_.clear();
-                c->fixtureKeys_.clear();
-            }
+        for (Collider2D* c : rec->colliders) {
+            c->attached_ = nullptr;
+            c->fixtures_.clear();
+            c->fixtureKeys_.clear();
         }
     }
     for (Handle h : joints_) {
@@ -168,12 +167,11 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 }
 
 Rigidbody2D* PhysicsWorldImpl::RigidbodyOf(const BodyRecord& rec) const {
-    if (rec.rigidbody.IsNull()) return nullptr;
-    return static_cast<Rigidbody2D*>(runtime.Resolve(rec.rigidbody));
+    return rec.rb;
 }
 
 GameObject* PhysicsWorldImpl::ObjectOf(const BodyRecord& rec) const {
-    return static_cast<GameObject*>(runtime.Resolve(rec.object));
+    return rec.go;
 }
 
 Collider2D* PhysicsWorldImpl::ColliderOf(const b2Fixture* f) const {
@@ -187,6 +185,8 @@ BodyRecord& PhysicsWorldImpl::CreateRecord(GameObject& object, Handle rigidbody,
     rec->world = this;
     rec->object = object.handle();
     rec->rigidbody = rigidbody;
+    rec->go = &object;
+    if (!rigidbody.IsNull()) rec->rb = static_cast<Rigidbody2D*>(runtime.Resolve(rigidbody));
     const Transform& t = object.transform();
     b2BodyDef def;
     def.type = type;
@@ -264,21 +264,52 @@ void PhysicsWorldImpl::SetBodyType(Rigidbody2D& rb) {
     Flush();
 }
 
-b2MassData PhysicsWorldImpl::ComputedMass(const BodyRecord& rec) const {
-    b2MassData sum{};
-    sum.mass = 0.0f;
-    sum.center.SetZero();
-    sum.I = 0.0f;
-    for (const b2Fixture* f = rec.body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->GetDensity() == 0.0f) continue;
-        b2MassData md;
-        f->GetMassData(&md);
-        sum.mass += md.mass;
-        sum.center += md.mass * md.center;
-        sum.I += md.I;
+MassProperties PhysicsWorldImpl::ComputedMass(const BodyRecord& rec) const {
+    // In double, each piece's inertia taken about its own centroid: shapes far from the
+    // body origin lose their small inertia to rounding if it is measured about the origin.
+    double m = 0, mx = 0, my = 0, ownI = 0, spread = 0;
+    b2PolygonShape centred;
+    for (const Collider2D* c : rec.colliders) {
+        if (c->density_ <= 0.0f) continue;
+        for (const b2Fixture* f : c->fixtures_) {
+            const b2Shape* shape = f->GetShape();
+            float pm = 0.0f, pI = 0.0f;
+            b2Vec2 pc(0, 0);
+            if (shape->m_type == b2Shape::e_circle) {
+                const auto* circle = static_cast<const b2CircleShape*>(shape);
+                const float r = circle->m_radius;
+                pm = c->density_ * b2_pi * r * r;
+                pI = pm * 0.5f * r * r;
+                pc = circle->m_p;
+            } else if (shape->m_type == b2Shape::e_polygon) {
+                const auto* poly = static_cast<const b2PolygonShape*>(shape);
+                pc = poly->m_centroid;
+                centred.m_count = poly->m_count;
+                for (int i = 0; i < poly->m_count; ++i)
+                    centred.m_vertices[i] = poly->m_vertices[i] - pc;
+                b2MassData md;
+                centred.ComputeMass(&md, c->density_);
+                pm = md.mass;
+                pI = md.I - md.mass * b2Dot(md.center, md.center);
+                pc += md.center;
+            } else {
+                continue;  // edges and chains have no area
+            }
+            m += pm;
+            mx += static_cast<double>(pm) * pc.x;
+            my += static_cast<double>(pm) * pc.y;
+            ownI += std::max(0.0f, pI);
+            spread += static_cast<double>(pm) *
+                      (static_cast<double>(pc.x) * pc.x + static_cast<double>(pc.y) * pc.y);
+        }
     }
-    if (sum.mass > 0.0f) sum.center *= 1.0f / sum.mass;
-    return sum;  // I about the body origin, as Box2D reports it
+    MassProperties out;
+    if (m <= 0.0) return out;
+    const double cx = mx / m, cy = my / m;
+    out.mass = static_cast<float>(m);
+    out.center = b2Vec2(static_cast<float>(cx), static_cast<float>(cy));
+    out.inertia = static_cast<float>(ownI + std::max(0.0, spread - m * (cx * cx + cy * cy)));
+    return out;
 }
 
 // Shapes without area (edges) carry no inertia; a body made only of them still has to turn,
@@ -307,32 +338,29 @@ static float BoundsInertia(const b2Body& body, float m, b2Vec2 c) {
 }
 
 void PhysicsWorldImpl::ApplyMass(BodyRecord& rec) {
+    // Box2D's fixtures all have density 0, so its own mass updates (after a fixture change,
+    // a type change, a fixed rotation) leave nothing behind; the mass is always set here.
     rec.massDirty = false;
     Rigidbody2D* rb = RigidbodyOf(rec);
     b2Body* body = rec.body;
     if (!rb || body->GetType() != b2_dynamicBody) return;
-    body->ResetMassData();
+    const MassProperties computed = ComputedMass(rec);
     const bool explicitMass = rb->massSet_ && !rb->useAutoMass_;
+    const float m = explicitMass ? rb->userMass_ : (computed.mass > 0.0f ? computed.mass : 1.0f);
+    const b2Vec2 c = rb->centerSet_ ? ToB2(rb->userCenter_) : computed.center;
+    // The colliders' inertia about their centre, scaled to the chosen mass.
+    const float centralI = computed.mass > 0.0f ? computed.inertia * (m / computed.mass) : 0.0f;
+    const float offsetI = m * b2Dot(c, c);
     b2MassData md;
-    body->GetMassData(&md);
-    if (!explicitMass && !rb->centerSet_ && md.mass > 0.0f) return;
-    // SetMassData wants the inertia about the body origin; keep the colliders' inertia
-    // about their centre, scaled to the chosen mass, and move it to the chosen centre.
-    const float computedMass = md.mass;
-    const float centralI = computedMass > 0.0f
-                               ? std::max(0.0f, md.I - computedMass * b2Dot(md.center, md.center))
-                               : 0.0f;
-    const float m = explicitMass ? rb->userMass_ : (computedMass > 0.0f ? computedMass : 1.0f);
-    const b2Vec2 c = rb->centerSet_ ? ToB2(rb->userCenter_) : md.center;
     md.mass = m;
     md.center = c;
-    float central = computedMass > 0.0f ? centralI * (m / computedMass) : 0.0f;
-    if (!(central > 0.0f)) central = BoundsInertia(*body, m, c);
-    // Box2D subtracts the origin term again and asserts that a positive rest remains; far
-    // from the origin float rounding could cancel a small central inertia.
-    const float originTerm = m * b2Dot(c, c);
-    if (central > 0.0f || originTerm > 0.0f) central = std::max(central, originTerm * 1e-5f);
-    md.I = central + originTerm;
+    float central = centralI;
+    if (!(central > 0.0f)) central = BoundsInertia(*body, m, c);  // a body of edges only
+    // SetMassData wants the inertia about the body origin, subtracts m|c|^2 again and
+    // asserts that something positive is left: keep a central part rounding cannot cancel.
+    if (central > 0.0f || offsetI > 0.0f) central = std::max(central, offsetI * 1e-5f);
+    md.I = central + offsetI;
+    rec.inertia = md.I > 0.0f && !body->IsFixedRotation() ? central : 0.0f;
     body->SetMassData(&md);
 }
 
@@ -372,29 +400,23 @@ void PhysicsWorldImpl::DestroyBody(Rigidbody2D& rb) {
     ++mutations_;
     // The colliders go to the next body up, or become static; pairs they are in stay, so
     // a collider that keeps touching gets no exit and no second enter.
-    const std::vector<Handle> colliders = rec->colliders;
-    for (Handle h : colliders) {
-        auto* c = static_cast<Collider2D*>(runtime.Resolve(h));
-        if (!c) continue;
-        DetachCollider(*c, false);
-    }
+    const std::vector<Collider2D*> colliders = rec->colliders;
+    for (Collider2D* c : colliders)
+        DetachCollider(*c, false);  // runs no game code, so every pointer stays valid
     rb.record_ = nullptr;
     DestroyRecord(*rec);
-    for (Handle h : colliders) {
-        auto* c = static_cast<Collider2D*>(runtime.Resolve(h));
-        if (c && !c->attached_ && c->isActiveAndEnabled()) AttachCollider(*c);
+    for (Collider2D* c : colliders) {
+        if (!c->attached_ && c->isActiveAndEnabled()) AttachCollider(*c);
     }
 }
 
 void PhysicsWorldImpl::ForgetBody(Rigidbody2D& rb) {
     BodyRecord* rec = rb.record_;
     if (!rec) return;
-    for (Handle h : rec->colliders) {
-        if (auto* c = static_cast<Collider2D*>(runtime.Resolve(h))) {
-            c->attached_ = nullptr;
-            c->fixtures_.clear();
-            c->fixtureKeys_.clear();
-        }
+    for (Collider2D* c : rec->colliders) {
+        c->attached_ = nullptr;
+        c->fixtures_.clear();
+        c->fixtureKeys_.clear();
     }
     rec->colliders.clear();
     rb.record_ = nullptr;
@@ -406,9 +428,8 @@ void PhysicsWorldImpl::OnObjectDestroyed(GameObject& object) {
     auto it = staticRecords_.find(object.handle());
     if (it == staticRecords_.end()) return;
     BodyRecord& rec = *it->second;
-    for (Handle h : std::vector<Handle>(rec.colliders)) {
-        if (auto* c = static_cast<Collider2D*>(runtime.Resolve(h))) DetachCollider(*c, false);
-    }
+    for (Collider2D* c : std::vector<Collider2D*>(rec.colliders))
+        DetachCollider(*c, false);
     if (staticRecords_.count(object.handle())) DestroyRecord(rec);
 }
 
@@ -429,13 +450,13 @@ void PhysicsWorldImpl::AttachCollider(Collider2D& c) {
     if (c.attached_) return;
     BodyRecord* rec = RecordFor(c);
     c.attached_ = rec;
-    rec->colliders.push_back(c.handle());
+    rec->colliders.push_back(&c);
     c.builtLayer_ = c.gameObject().layer;
     c.dirty_ = false;
     MarkDirty(c);
 }
 
-void PhysicsWorldImpl::RemoveColliderFromRecord(BodyRecord& rec, Handle collider) {
+void PhysicsWorldImpl::RemoveColliderFromRecord(BodyRecord& rec, Collider2D* collider) {
     auto it = std::find(rec.colliders.begin(), rec.colliders.end(), collider);
     if (it != rec.colliders.end()) rec.colliders.erase(it);
 }
@@ -453,7 +474,7 @@ void PhysicsWorldImpl::DetachCollider(Collider2D& c, bool deliverExits) {
         std::erase_if(pairs_, [me](const PairKey& k) { return k.a == me || k.b == me; });
     }
     DestroyFixtures(c);
-    RemoveColliderFromRecord(*rec, c.handle());
+    RemoveColliderFromRecord(*rec, &c);
     c.attached_ = nullptr;
     c.dirty_ = false;
     if (rec->isImplicitStatic() && rec->colliders.empty()) {
@@ -531,26 +552,12 @@ void PhysicsWorldImpl::DestroyFixtures(Collider2D& c) {
 
 void PhysicsWorldImpl::DestroyMarked(b2Body* body, size_t count) {
     if (count == 0) return;
-    // DestroyFixture recomputes the mass of a dynamic body from every remaining fixture;
-    // with the densities at zero that is a quick walk instead of quadratic work.
-    densities_.clear();
-    const bool massWork = body->GetType() == b2_dynamicBody && count > 4;
-    if (massWork) {
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            densities_.emplace_back(f, f->GetDensity());
-            f->SetDensity(0.0f);
-        }
-    }
-    // Destroying in list order keeps Box2D's search for each fixture short.
+    // Destroying in list order keeps Box2D's search for each fixture short. (Its mass update
+    // after each destroy is a quick walk: every fixture has density 0.)
     for (b2Fixture* f = body->GetFixtureList(); f;) {
         b2Fixture* next = f->GetNext();
         if (f->GetUserData().pointer == kDoomed) body->DestroyFixture(f);
         f = next;
-    }
-    if (massWork) {
-        for (auto& [f, d] : densities_) {
-            if (f->GetUserData().pointer != kDoomed) f->SetDensity(d);
-        }
     }
 }
 
@@ -624,7 +631,7 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
     c.fixtureKeys_.swap(keptKeys_);
 
     b2FixtureDef def;
-    def.density = 0.0f;  // set after creation: a positive density makes Box2D redo the mass
+    def.density = 0.0f;  // the mass is ours to set (see ApplyMass)
     def.friction = c.material_.friction;
     def.restitution = c.material_.bounciness;
     def.isSensor = c.isTrigger_;
@@ -658,7 +665,6 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
                 break;
         }
         b2Fixture* f = body->CreateFixture(&def);
-        f->SetDensity(c.density_);
         ++fixturesCreated;
         c.fixtures_.push_back(f);
         c.fixtureKeys_.push_back(s.key);
@@ -738,10 +744,7 @@ void PhysicsWorldImpl::UpdateFixtureFlags(Collider2D& c) {
 }
 
 void PhysicsWorldImpl::UpdateDensity(Collider2D& c) {
-    if (!c.attached_) return;
-    for (b2Fixture* f : c.fixtures_)
-        f->SetDensity(c.density_);
-    MarkMassDirty(*c.attached_);
+    if (c.attached_) MarkMassDirty(*c.attached_);
 }
 
 void PhysicsWorldImpl::RefilterAll() {
@@ -791,6 +794,8 @@ void PhysicsWorldImpl::CreateJoint(TargetJoint2D& j) {
     b2LinearStiffness(def.stiffness, def.damping, j.frequency_, j.dampingRatio_, anchor, body);
     def.userData.pointer = j.handle().Pack();
     j.joint_ = static_cast<b2MouseJoint*>(world.CreateJoint(&def));
+    j.springMass_ = body->GetMass();
+    j.springValid_ = true;
     if (j.targetSet_) {
         j.joint_->SetTarget(ToB2(j.target_));
     } else {
@@ -818,12 +823,15 @@ void PhysicsWorldImpl::ForgetJoint(b2Joint* joint) {
 
 void PhysicsWorldImpl::UpdateJointSpring(TargetJoint2D& j) {
     if (!j.joint_) return;
+    const float mass = j.joint_->GetBodyB()->GetMass();
+    if (mass == j.springMass_ && j.springValid_) return;  // settings changes clear the flag
     float stiffness = 0.0f, damping = 0.0f;
     b2LinearStiffness(stiffness, damping, j.frequency_, j.dampingRatio_, anchor,
                       j.joint_->GetBodyB());
     j.joint_->SetStiffness(stiffness);
     j.joint_->SetDamping(damping);
-    j.joint_->SetMaxForce(j.maxForce_);
+    j.springMass_ = mass;
+    j.springValid_ = true;
 }
 
 // ----------------------------------------------------------------------------------------
@@ -876,9 +884,7 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
                 }
             }
         }
-        for (Handle h : rec.colliders) {
-            auto* c = static_cast<Collider2D*>(runtime.Resolve(h));
-            if (!c) continue;
+        for (Collider2D* c : rec.colliders) {
             const Transform& ct = c->transform();
             if (ct.version() != c->syncedVersion_) {
                 c->syncedVersion_ = ct.version();
@@ -964,15 +970,12 @@ void PhysicsWorldImpl::SyncAfterStep() {
         // own pose back so that children keep their simulated pose.
         if (p == rec->writtenPos && angle == rec->writtenAngle && t.version() == rec->syncedVersion)
             continue;
-        t.SetPosition(FromB2(p));
-        t.SetRotation(angle * kRad2Deg);
+        t.SetPose2D(FromB2(p), angle * kRad2Deg);
         rec->writtenPos = p;
         rec->writtenAngle = angle;
         rec->syncedVersion = t.version();
-        for (Handle h : rec->colliders) {
-            if (auto* c = static_cast<Collider2D*>(runtime.Resolve(h)))
-                c->syncedVersion_ = c->transform().version();
-        }
+        for (Collider2D* c : rec->colliders)
+            c->syncedVersion_ = c->transform().version();
     }
 }
 
@@ -980,6 +983,9 @@ void PhysicsWorldImpl::SyncAfterStep() {
 // Contacts
 
 void PhysicsWorldImpl::RecordBegin(b2Contact* contact) {
+    // Box2D ends every contact it began (when shapes part, and when fixtures, bodies or
+    // their pairing go away), so this list is exactly the touching contacts.
+    touching_.push_back(contact);
     if (!stepping_) return;
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -997,6 +1003,15 @@ void PhysicsWorldImpl::RecordBegin(b2Contact* contact) {
         rel = -rel;
     }
     begins_.push_back({ua, ub, rel});
+}
+
+void PhysicsWorldImpl::RecordEnd(b2Contact* contact) {
+    for (size_t i = touching_.size(); i-- > 0;) {
+        if (touching_[i] != contact) continue;
+        touching_[i] = touching_.back();
+        touching_.pop_back();
+        return;
+    }
 }
 
 bool PhysicsWorldImpl::HasPair(const PairKey& key) const {
@@ -1021,7 +1036,7 @@ bool PhysicsWorldImpl::IsTouchingLayers(uint64_t collider, LayerMask layers) con
 
 void PhysicsWorldImpl::CollectContacts() {
     current_.clear();
-    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+    for (b2Contact* contact : touching_) {
         if (!contact->IsTouching()) continue;
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
@@ -1037,7 +1052,6 @@ void PhysicsWorldImpl::CollectContacts() {
 
     events_.clear();
     pointsA_.clear();
-    pointsB_.clear();
     nextPairs_.clear();
     size_t i = 0, j = 0;
     const size_t n = current_.size(), m = pairs_.size();
@@ -1097,8 +1111,6 @@ void PhysicsWorldImpl::FillPoints(const CurrentContact* first, const CurrentCont
             cp.tangentImpulse = manifold->points[k].tangentImpulse;
             cp.normal = normalForA;
             pointsA_.push_back(cp);
-            cp.normal = -normalForA;
-            pointsB_.push_back(cp);
         }
         if (!haveVelocity) {
             haveVelocity = true;
@@ -1120,9 +1132,17 @@ void PhysicsWorldImpl::DeliverEvents() {
             if (events_[e].kind != kind) continue;
             const Event ev = events_[e];
             const ContactPoint2D* pa = ev.pointCount ? &pointsA_[ev.pointStart] : nullptr;
-            const ContactPoint2D* pb = ev.pointCount ? &pointsB_[ev.pointStart] : nullptr;
             Deliver(kind, ev.key, ev.key.a, ev.key.b, pa, ev.pointCount, ev.relativeVelocity);
-            Deliver(kind, ev.key, ev.key.b, ev.key.a, pb, ev.pointCount, -ev.relativeVelocity);
+            if (!pa) {
+                Deliver(kind, ev.key, ev.key.b, ev.key.a, nullptr, 0, -ev.relativeVelocity);
+                continue;
+            }
+            // The other side sees the same points with the normals turned round.
+            flipped_.assign(pa, pa + ev.pointCount);
+            for (ContactPoint2D& cp : flipped_)
+                cp.normal = -cp.normal;
+            Deliver(kind, ev.key, ev.key.b, ev.key.a, flipped_.data(), ev.pointCount,
+                    -ev.relativeVelocity);
         }
     }
 }
@@ -1142,21 +1162,39 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
     Collider2D* otherC = resolve(other);
     if (!ownC || !otherC) return;
     if (kind != EventKind::Exit && !HasPair(key)) return;
+    GameObject* go = nullptr;
+    GameObject* bodyGo = nullptr;
+    bool goActive = false, bodyActive = false;
+    Collision2D col;
+    // What the call-backs are told, worked out again only after a handler changed things.
+    auto describe = [&] {
+        go = &ownC->gameObject();
+        Rigidbody2D* ownBody = ownC->attachedRigidbody();
+        bodyGo = ownBody && &ownBody->gameObject() != go ? &ownBody->gameObject() : nullptr;
+        goActive = go->activeInHierarchy();
+        bodyActive = bodyGo && bodyGo->activeInHierarchy();
+        if (key.trigger) return;
+        col.collider = otherC;
+        col.otherCollider = ownC;
+        col.rigidbody = otherC->attachedRigidbody();
+        col.otherRigidbody = ownBody;
+        col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &otherC->gameObject();
+        col.transform = &col.gameObject->transform();
+        if (points) col.contacts = std::span<const ContactPoint2D>(points, count);
+        col.contactCount = static_cast<int>(count);
+        col.relativeVelocity = relativeVelocity;
+    };
+    describe();
     // Every component of the collider's object, then of its body's object: a snapshot, as
     // handlers may add or destroy components. Nested deliveries stack on top of it.
     const size_t base = targets_.size();
-    GameObject* go = &ownC->gameObject();
     for (const auto& comp : go->components())
         targets_.push_back(comp->handle());
-    GameObject* bodyGo = nullptr;
-    if (Rigidbody2D* rb = ownC->attachedRigidbody(); rb && &rb->gameObject() != go) {
-        bodyGo = &rb->gameObject();
+    if (bodyGo) {
         for (const auto& comp : bodyGo->components())
             targets_.push_back(comp->handle());
     }
     const size_t end = targets_.size();
-    bool goActive = go->activeInHierarchy();
-    bool bodyActive = bodyGo && bodyGo->activeInHierarchy();
     uint64_t seen = mutations_;
     for (size_t i = base; i < end; ++i) {
         auto* comp = static_cast<Component*>(runtime.Resolve(targets_[i]));
@@ -1168,11 +1206,7 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
             otherC = resolve(other);
             if (!ownC || !otherC) break;
             if (kind != EventKind::Exit && !HasPair(key)) break;
-            go = &ownC->gameObject();
-            Rigidbody2D* rb = ownC->attachedRigidbody();
-            bodyGo = rb && &rb->gameObject() != go ? &rb->gameObject() : nullptr;
-            goActive = go->activeInHierarchy();
-            bodyActive = bodyGo && bodyGo->activeInHierarchy();
+            describe();
         }
         const GameObject& target = comp->gameObject();
         if (!(&target == go ? goActive : bodyActive) || target.destroyPending()) continue;
@@ -1188,28 +1222,18 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
                     comp->OnTriggerExit2D(*otherC);
                     break;
             }
-            continue;
-        }
-        Collision2D col;
-        col.collider = otherC;
-        col.otherCollider = ownC;
-        col.rigidbody = otherC->attachedRigidbody();
-        col.otherRigidbody = ownC->attachedRigidbody();
-        col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &otherC->gameObject();
-        col.transform = &col.gameObject->transform();
-        if (points) col.contacts = std::span<const ContactPoint2D>(points, count);
-        col.contactCount = static_cast<int>(count);
-        col.relativeVelocity = relativeVelocity;
-        switch (kind) {
-            case EventKind::Enter:
-                comp->OnCollisionEnter2D(col);
-                break;
-            case EventKind::Stay:
-                comp->OnCollisionStay2D(col);
-                break;
-            case EventKind::Exit:
-                comp->OnCollisionExit2D(col);
-                break;
+        } else {
+            switch (kind) {
+                case EventKind::Enter:
+                    comp->OnCollisionEnter2D(col);
+                    break;
+                case EventKind::Stay:
+                    comp->OnCollisionStay2D(col);
+                    break;
+                case EventKind::Exit:
+                    comp->OnCollisionExit2D(col);
+                    break;
+            }
         }
     }
     targets_.resize(base);

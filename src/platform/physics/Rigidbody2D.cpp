@@ -110,10 +110,7 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
 float Rigidbody2D::inertia() const {
     if (!record_) return 0.0f;
     record_->world->Flush();
-    const b2Body* body = record_->body;
-    if (body->GetType() != b2_dynamicBody) return 0.0f;
-    const b2Vec2 c = body->GetLocalCenter();
-    return body->GetInertia() - body->GetMass() * b2Dot(c, c);
+    return record_->body->GetType() == b2_dynamicBody ? record_->inertia : 0.0f;
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -290,16 +287,16 @@ void Rigidbody2D::Sleep() {
 
 bool Rigidbody2D::IsTouching(const Collider2D& other) const {
     if (!record_) return false;
-    for (Handle h : record_->colliders) {
-        if (record_->world->IsTouching(h.Pack(), other.handle().Pack())) return true;
+    for (const Collider2D* c : record_->colliders) {
+        if (record_->world->IsTouching(c->handle().Pack(), other.handle().Pack())) return true;
     }
     return false;
 }
 
 bool Rigidbody2D::IsTouchingLayers(LayerMask layers) const {
     if (!record_) return false;
-    for (Handle h : record_->colliders) {
-        if (record_->world->IsTouchingLayers(h.Pack(), layers)) return true;
+    for (const Collider2D* c : record_->colliders) {
+        if (record_->world->IsTouchingLayers(c->handle().Pack(), layers)) return true;
     }
     return false;
 }

@@ -43,12 +43,14 @@ void TargetJoint2D::SetMaxForce(float force) {
 void TargetJoint2D::SetFrequency(float hz) {
     if (!std::isfinite(hz)) return;
     frequency_ = std::max(0.0f, hz);
+    springValid_ = false;
     if (joint_) PhysicsWorld::Get(runtime()).impl().UpdateJointSpring(*this);
 }
 
 void TargetJoint2D::SetDampingRatio(float ratio) {
     if (!std::isfinite(ratio)) return;
     dampingRatio_ = std::max(0.0f, ratio);
+    springValid_ = false;
     if (joint_) PhysicsWorld::Get(runtime()).impl().UpdateJointSpring(*this);
 }
 

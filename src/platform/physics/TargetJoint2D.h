@@ -54,6 +54,8 @@ class TargetJoint2D : public Component {
     float maxForce_ = 1000.0f;
     float frequency_ = 5.0f;
     float dampingRatio_ = 1.0f;
+    float springMass_ = 0.0f;  // body mass the spring was last computed for
+    bool springValid_ = false;
 };
 
 }  // namespace qb

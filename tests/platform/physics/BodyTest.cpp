@@ -147,6 +147,34 @@ TEST_F(BodyTest, MassComesFromCollidersUntilSetAndASetMassSurvivesColliderChange
     EXPECT_GT(rb->mass(), 40.0f) << "4x4 box at density 3 plus the circle";
 }
 
+TEST_F(BodyTest, SmallShapesFarFromTheBodyOriginDoNotAbort) {
+    // Inertia about a far-off origin loses a small shape's own inertia to float rounding;
+    // Box2D asserts on what is left unless the mass is computed about the centroids.
+    struct Case {
+        Vec2 offset;
+        float radius;
+        bool setMass;
+    } cases[] = {{{300, 0}, 0.01f, false}, {{300, 0}, 0.01f, true}, {{-2000, 500}, 0.05f, true}};
+    for (const Case& c : cases) {
+        auto* go = rt.CreateObject("Far");
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        auto* circle = go->AddComponent<CircleCollider2D>();
+        circle->SetRadius(c.radius);
+        circle->SetOffset(c.offset);
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->SetSize({0.02f, 0.02f});
+        box->SetOffset(c.offset + Vec2{0.1f, 0});
+        if (c.setMass) rb->SetMass(5);
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        rb->SetBodyType(RigidbodyType2D::Dynamic);
+        rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
+        rb->SetConstraints(RigidbodyConstraints2D::None);
+        Step(3);
+        EXPECT_GE(rb->inertia(), 0.0f);
+        rt.DestroyImmediate(go);
+    }
+}
+
 TEST_F(BodyTest, BodyWithoutDensityStillFalls) {
     auto* go = Box("Light", {0, 0});
     go->GetComponent<BoxCollider2D>()->SetDensity(0);
