@@ -52,6 +52,7 @@ qb::Button* RoundButton(qb::Transform& parent, const std::string& name, const st
     image->sprite = "ui/button_round_" + color + ".svg";
     image->preserveAspect = true;
     auto* button = go->AddComponent<qb::Button>();
+    button->disabledSprite = "ui/button_round_disabled.svg";
     Sprite(go->transform(), name + "Icon", kCentre, {0, size * 0.06f}, {size * 0.6f, size * 0.6f},
            "ui/icons/" + icon);
     return button;
@@ -65,6 +66,7 @@ qb::Button* PillButton(qb::Transform& parent, const std::string& name, const std
         UiBuilder::ButtonWithLabel(parent, name, word, kCentre, at, size, {}, qb::Color::White(),
                                    "ui/button_" + color + ".svg");
     button->gameObject().GetComponent<qb::Image>()->preserveAspect = false;
+    button->disabledSprite = "ui/button_disabled.svg";
     if (auto* label = button->transform().Find(name + "Label")) {
         auto* rect = label->gameObject().GetComponent<qb::RectTransform>();
         rect->SetStretch({0, 0}, {1, 1}, icon.empty() ? 16 : size.y * 0.9f, size.y * 0.15f, 16, 8);
@@ -303,9 +305,10 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
 void BuildRateBox(qb::Transform& canvas, UIController& ui) {
     qb::GameObject* root = nullptr;
     qb::GameObject* board =
-        Board(canvas, "RateBox", "Enjoying the game?", "blue", "panel", {840, 760}, &root);
+        Board(canvas, "RateBox", "Rate us!", "blue", "panel", {840, 760}, &root);
     qb::Transform& b = board->transform();
-    UiBuilder::Label(b, "txtRate", "Rate us!", kCentre, {0, 140}, {640, 100}, 60, colors::kOutline);
+    UiBuilder::Label(b, "txtRate", "Enjoying the game?", kCentre, {0, 140}, {720, 100}, 56,
+                     colors::kOutline);
     const qb::Ref<UIController> uiRef(&ui);
     for (int i = 0; i < 5; ++i) {
         qb::GameObject* go =
