@@ -71,7 +71,7 @@ Bounds2D Collider2D::bounds() const {
     Bounds2D out;
     out.center = transform().position().xy();
     if (!attached_) return out;
-    attached_->world->Flush();
+    attached_->world->FlushCollider(const_cast<Collider2D&>(*this));
     b2AABB box;
     bool any = false;
     for (const b2Fixture* f : fixtures_) {
@@ -95,7 +95,7 @@ Bounds2D Collider2D::bounds() const {
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
     if (!attached_) return false;
-    attached_->world->Flush();
+    attached_->world->FlushCollider(const_cast<Collider2D&>(*this));
     const b2Vec2 p = ToB2(point);
     for (const b2Fixture* f : fixtures_) {
         if (f->TestPoint(p)) return true;
@@ -115,7 +115,7 @@ bool Collider2D::IsTouchingLayers(LayerMask layers) const {
 
 int Collider2D::shapeCount() const {
     if (!attached_) return 0;
-    attached_->world->Flush();
+    attached_->world->FlushCollider(const_cast<Collider2D&>(*this));
     return static_cast<int>(fixtures_.size());
 }
 

@@ -16,9 +16,10 @@ namespace {
 
 constexpr float kLongestRay = 1e5f;  // "infinite" rays, far beyond any level
 
-PhysicsWorldImpl& World() {
+// Queries see shapes changed earlier in the frame, on the layers they look at.
+PhysicsWorldImpl& World(LayerMask mask) {
     PhysicsWorldImpl& w = PhysicsWorld::Get().impl();
-    w.Flush();  // queries see shapes changed earlier in the frame
+    w.FlushLayers(mask);
     return w;
 }
 
@@ -81,7 +82,7 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) {
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, LayerMask mask) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return {};
-    return PointQuery(World(), point, mask);
+    return PointQuery(World(mask), point, mask);
 }
 
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
@@ -91,7 +92,7 @@ Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, LayerMask mask) 
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) {
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius)) return {};
-    PhysicsWorldImpl& w = World();
+    PhysicsWorldImpl& w = World(mask);
     struct Query : b2QueryCallback {
         PhysicsWorldImpl* w;
         b2CircleShape circle;
@@ -134,7 +135,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
                                                 LayerMask mask) {
     std::vector<RaycastHit2D> hits;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return hits;
-    PhysicsWorldImpl& w = World();
+    PhysicsWorldImpl& w = World(mask);
     const float len = direction.Length();
     // Colliders around the origin count as hits at distance 0 (a zero direction is only that).
     for (Collider2D* c : PointQuery(w, origin, mask)) {

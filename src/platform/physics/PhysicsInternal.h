@@ -182,6 +182,11 @@ class PhysicsWorldImpl {
     void Flush() {
         if (pendingWork_) FlushSlow();
     }
+    /// For queries: builds the pending colliders on these layers only (the others, a line
+    /// being drawn on a layer the query leaves out, wait for the step).
+    void FlushLayers(LayerMask layers);
+    /// Builds this collider's shapes if they are pending.
+    void FlushCollider(Collider2D& c);
     void UpdateFixtureFlags(Collider2D& c);  // sensor, material, filter
     void UpdateDensity(Collider2D& c);
     void WakeOverlapping(const b2AABB& box);

@@ -515,6 +515,29 @@ void PhysicsWorldImpl::FlushSlow() {
     }
 }
 
+void PhysicsWorldImpl::FlushLayers(LayerMask layers) {
+    if (!pendingWork_) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+        auto* c = static_cast<Collider2D*>(runtime.Resolve(dirtyColliders_[i]));
+        if (!c || !c->dirty_) continue;
+        if (!layers.Contains(c->gameObject().layer)) {
+            dirtyColliders_[kept++] = dirtyColliders_[i];
+            continue;
+        }
+        c->dirty_ = false;
+        if (c->attached_) Rebuild(*c);
+    }
+    dirtyColliders_.resize(kept);
+    // pendingWork_ stays set: masses (and the colliders left out) are done by Flush.
+}
+
+void PhysicsWorldImpl::FlushCollider(Collider2D& c) {
+    if (!c.dirty_ || !c.attached_) return;
+    c.dirty_ = false;  // its entry in dirtyColliders_ is skipped later
+    Rebuild(c);
+}
+
 void PhysicsWorldImpl::FillFilter(const Collider2D& c, b2Filter& filter) const {
     filter.categoryBits = static_cast<uint16_t>(ClampLayer(c.gameObject().layer));
     filter.maskBits = 0xffff;
