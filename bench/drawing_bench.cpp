@@ -1,9 +1,10 @@
 // Cost of drawing in the real level scene: one accepted point of a stroke already N points
 // long (outline rebuild, collider update, and the rebuild of the collider's physics shapes
-// that the next physics step would do), and the finish of such a stroke. Both are compared
-// with the outline construction alone, the baseline in the same run; a frame at 60 frames
-// per second has 16.7 ms. The "tapered" variants use widths 0.1 to 0.3, so that every
-// outline point moves when a point is added; the game's own widths are equal.
+// in the physics step that follows), the finish of such a stroke, and the physics steps
+// after it. The outline construction alone is the baseline in the same run; a frame at 60
+// frames per second has 16.7 ms. Strokes are a gentle wave, or rows of a zig-zag folded
+// down the screen; the "tapered" variant uses widths 0.1 to 0.3, so that every outline
+// point moves when a point is added (the game's own widths are equal).
 
 #pragma GCC diagnostic ignored "-Warray-bounds"
 
@@ -138,12 +139,21 @@ void BM_DrawingStepOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingStepOnly)->Arg(1000)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
-// The decomposition of the outline into convex pieces alone, as the collider does it.
+// The decomposition of the outline into convex pieces alone, as the collider does it: the
+// outline while drawing (its newest point takes an upward normal, which crosses the ring at
+// its tip for strokes drawn rightwards) and the finished outline of the same centre line.
 void BM_DecomposeOutline(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     Scene scene(false, state.range(1) ? RowsPoint : WavePoint);
     scene.Grow(points);
-    const std::vector<qb::Vec2> ring = scene.manager().newVerticies2;
+    std::vector<qb::Vec2> ring = scene.manager().newVerticies2;
+    if (state.range(2)) {
+        std::vector<qb::Vec2> centre = scene.manager().newVerticies;
+        centre.push_back(scene.Point(points + 1));
+        float angle = 0.0f;
+        LineGeometry::BuildOutline(centre, scene.manager().widthStart, scene.manager().widthEnd,
+                                   true, angle, ring);
+    }
     size_t pieces = 0;
     for (auto _ : state) {
         const qb::PolygonDecomposition d = qb::PolygonDecomposer::Decompose(ring);
@@ -152,8 +162,8 @@ void BM_DecomposeOutline(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 BENCHMARK(BM_DecomposeOutline)
-    ->ArgsProduct({{300, 1000, 2000}, {0, 1}})
-    ->ArgNames({"points", "rows"})
+    ->ArgsProduct({{300, 1000, 2000}, {0, 1}, {0, 1}})
+    ->ArgNames({"points", "rows", "final"})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_EndDrawing(benchmark::State& state) {

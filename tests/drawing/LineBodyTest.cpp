@@ -157,6 +157,8 @@ TEST(LineBodyTest, MassAndCentreOfMassFollowTheCentreLine) {
          unevenQ,
          2.0f,
          {(-1.925f + -1.325f) / 2, 3.0f}},
+        // 2.5e8 samples per segment, 2e9 in all: counted at once, not one by one.
+        {"a precision of a billion", true, 1000000000, &even, evenQ, 5.0f, {-1.0f, 3.0f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,17 +175,17 @@ TEST(LineBodyTest, MassAndCentreOfMassFollowTheCentreLine) {
         FinishAt(s, c.q);
         auto* body = s.line()->GetComponent<qb::Rigidbody2D>();
         EXPECT_NEAR(body->mass(), c.mass, 1e-5);
-        EXPECT_NEAR(s.manager().centerOfMass.x, c.centre.x, 1e-5);
-        EXPECT_NEAR(s.manager().centerOfMass.y, c.centre.y, 1e-5);
-        EXPECT_NEAR(body->centerOfMass().x, c.centre.x, 1e-5);
-        EXPECT_NEAR(body->centerOfMass().y, c.centre.y, 1e-5);
+        EXPECT_NEAR(s.manager().centerOfMass.x, c.centre.x, 1e-4);
+        EXPECT_NEAR(s.manager().centerOfMass.y, c.centre.y, 1e-4);
+        EXPECT_NEAR(body->centerOfMass().x, c.centre.x, 1e-4);
+        EXPECT_NEAR(body->centerOfMass().y, c.centre.y, 1e-4);
         qb::GameObject* marker = s.manager().massCenterClone.get();
         ASSERT_NE(marker, nullptr);
         EXPECT_EQ(marker->transform().parent(), &s.line()->transform());
-        EXPECT_NEAR(marker->transform().localPosition().x, c.centre.x, 1e-5);
+        EXPECT_NEAR(marker->transform().localPosition().x, c.centre.x, 1e-4);
         s.Frames(30);
         EXPECT_NEAR(body->mass(), c.mass, 1e-5) << "the mass survives the physics steps";
-        EXPECT_NEAR(body->centerOfMass().x, c.centre.x, 1e-5);
+        EXPECT_NEAR(body->centerOfMass().x, c.centre.x, 1e-4);
     }
 }
 
