@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "TempDir.h"
 #include "content/EngineComponents.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
@@ -44,11 +45,8 @@ class LayoutValidation : public ::testing::Test {
     void SetUp() override {
         content::RegisterEngineComponents();
         RegisterLevelComponents();
-        folder = fs::temp_directory_path() /
-                 ("qb_layouts_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = MakeTempDir("qb_layouts");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override { fs::remove_all(folder); }
 

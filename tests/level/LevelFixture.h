@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "TempDir.h"
 #include "content/GameSetup.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
@@ -62,13 +63,8 @@ class LevelFixture : public ::testing::Test {
     }
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("qb_level_" +
-               std::string(
-                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeTempDir("qb_level");
+        ASSERT_FALSE(dir.empty());
         rt.headless = true;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -138,8 +134,17 @@ class LevelFixture : public ::testing::Test {
     /// sequence reach its panels.
     void Win(float length) {
         FinishLine(length);
-        ASSERT_TRUE(RunUntil([] { return GameController::gcon->victory; }));
+        ASSERT_TRUE(RunUntil([] { return GameController::gcon->victory; })) << Describe();
         RunSeconds(1.7);
+    }
+
+    /// The level's state and the log's last lines, for a failure message.
+    std::string Describe() {
+        std::string out = Report()["outcome"].dump() + " " + Report()["panels"].dump();
+        const auto& lines = rt.log().lines();
+        for (size_t i = lines.size() > 8 ? lines.size() - 8 : 0; i < lines.size(); ++i)
+            out += "\n  " + lines[i].text;
+        return out;
     }
 
     std::vector<std::string> Events() const {

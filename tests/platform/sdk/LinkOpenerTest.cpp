@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +37,9 @@ TEST(LinkOpener, RecordsSafeLinksAndRefusesOthers) {
 // The desktop opener runs the handler found on PATH; a stand-in handler writes down the
 // arguments it got, so the test sees exactly what the handler would see.
 TEST(DesktopLinkOpener, HandsTheLinkOverAsOneArgumentWithoutAShell) {
-    const fs::path dir = fs::temp_directory_path() / "qb_link_opener";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    std::string pattern = (fs::temp_directory_path() / "qb_link_opener_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     const fs::path handler = dir / "xdg-open";
     const fs::path seen = dir / "seen.txt";
     std::ofstream(handler) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << seen.string()
@@ -52,7 +54,7 @@ TEST(DesktopLinkOpener, HandsTheLinkOverAsOneArgumentWithoutAShell) {
     const std::string link =
         "https://apps.example/q?a=1&b=2 $(touch " + (dir / "pwned").string() + "); echo `id`";
     EXPECT_TRUE(opener->Open(link));
-    for (int i = 0; i < 200 && !fs::exists(seen); ++i)
+    for (int i = 0; i < 1000 && !fs::exists(seen); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", oldPath.c_str(), 1);
 
