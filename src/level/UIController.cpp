@@ -53,6 +53,12 @@ void SetFill(const std::vector<qb::Ref<qb::Image>>& bars, size_t i, float amount
     if (i < bars.size() && bars[i]) bars[i]->SetFillAmount(amount);
 }
 
+// A level scene without a layout (opened on its own) has no star lengths; its bars read 0
+// instead of dividing by zero. Layout files always give lengths that grade.
+float Ratio(float num, float den) {
+    return den != 0.0f ? num / den : 0.0f;
+}
+
 float FillOf(const std::vector<qb::Ref<qb::Image>>& bars, size_t i) {
     return i < bars.size() && bars[i] ? bars[i]->fillAmount() : 0.0f;
 }
@@ -99,17 +105,17 @@ void UIController::_CheckLineLength(float length) {
     if (length <= f3) {
         SetFill(fillBars, 0, 1.0f);
         SetFill(fillBars, 1, 1.0f);
-        SetFill(fillBars, 2, (f3 - length) / f3);
+        SetFill(fillBars, 2, Ratio(f3 - length, f3));
         gcon->starGet = 3;
         if (warning) warning->SetEnabled(false);
     } else if (length <= f2) {
         SetFill(fillBars, 0, 1.0f);
-        SetFill(fillBars, 1, (f2 - length) / (f2 - f3));
+        SetFill(fillBars, 1, Ratio(f2 - length, f2 - f3));
         SetFill(fillBars, 2, 0.0f);
         gcon->starGet = 2;
         if (warning) warning->SetEnabled(false);
     } else {
-        SetFill(fillBars, 0, (m - length) / (m - f2));
+        SetFill(fillBars, 0, Ratio(m - length, m - f2));
         SetFill(fillBars, 1, 0.0f);
         SetFill(fillBars, 2, 0.0f);
         gcon->starGet = 1;

@@ -39,6 +39,18 @@ TEST_F(Hud, GradesTheLineIntoBarsAndStars) {
     }
 }
 
+TEST_F(Hud, HardModeKeepsTheOneStarBarFull) {
+    WriteLayouts(20, [](int, qb::Json& map, qb::Json&) {
+        map["hardMode"] = true;
+        map["_maxLength"] = 0;
+    });
+    Start(2);
+    ui()._CheckLineLength(20.0f);  // far past the two-star length, no limit
+    EXPECT_EQ(GameController::gcon->starGet, 1);
+    EXPECT_EQ(Bar(0), 1.0f);
+    EXPECT_EQ(ui().stars[1]->sprite, ui().starOn);
+}
+
 TEST_F(Hud, AFingerLineIsGradedAsItGrowsAndStartsTheAttackWhenLifted) {
     Start(2);
     std::vector<qb::Vec2> points;
