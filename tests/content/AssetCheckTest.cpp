@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "content/AssetCheck.h"
 #include "platform/anim/RigData.h"
@@ -13,7 +16,7 @@ namespace fs = std::filesystem;
 class AssetCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / "qb-assetcheck";
+        root = fs::temp_directory_path() / ("qb-assetcheck-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "sprites/dog");
         fs::create_directories(root / "rigs");

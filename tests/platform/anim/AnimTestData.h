@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace animtest {
 
 inline std::string DataPath(const std::string& file) {
@@ -14,7 +16,7 @@ inline std::string DataPath(const std::string& file) {
 
 /// A fresh, empty folder under the system's temporary folder.
 inline std::filesystem::path ScratchFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qb_anim_" + name);
+    const auto dir = std::filesystem::temp_directory_path() / ("qb_anim_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
