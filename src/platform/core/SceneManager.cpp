@@ -35,10 +35,14 @@ void SceneManager::Process(Runtime& rt) {
 
 void SceneManager::LoadNow(Runtime& rt, const std::string& name) {
     unloading_ = true;
-    for (GameObject* go : rt.Objects()) {
-        if (!go->transform().parent() && !go->persistent() && rt.Resolve(go->handle())) {
-            rt.DestroyImmediate(go);
-        }
+    // Handles, not pointers: destroying one root frees its subtree (and whatever its
+    // OnDestroy hooks destroy), so later entries may be gone before their turn.
+    std::vector<Handle> objects;
+    for (GameObject* go : rt.Objects())
+        objects.push_back(go->handle());
+    for (Handle h : objects) {
+        auto* go = static_cast<GameObject*>(rt.Resolve(h));
+        if (go && !go->transform().parent() && !go->persistent()) rt.DestroyImmediate(go);
     }
     unloading_ = false;
     active_ = name;
