@@ -94,6 +94,7 @@ GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
 void Runtime::OnComponentAttached(Component& c) {
     Register(c);
     components_.push_back(c.handle());
+    unstarted_.push_back(c.handle());
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(c.handle());
     } else if (c.gameObject().activeInHierarchy()) {
@@ -301,9 +302,10 @@ std::vector<GameObject*> Runtime::Objects() const {
     return out;
 }
 
-void Runtime::ForEachComponent(const std::vector<Handle>& snapshot, void (*fn)(Component&),
-                               bool needStarted) {
-    for (Handle h : snapshot) {
+void Runtime::ForEachComponent(void (*fn)(Component&), bool needStarted) {
+    // The snapshot lives in a member so that a pass allocates nothing.
+    snapshot_.assign(components_.begin(), components_.end());
+    for (Handle h : snapshot_) {
         auto* c = static_cast<Component*>(Resolve(h));
         if (!c || c->destroyed_ || !c->awoken_ || (needStarted && !c->started_)) continue;
         if (!c->isActiveAndEnabled()) continue;
@@ -312,13 +314,23 @@ void Runtime::ForEachComponent(const std::vector<Handle>& snapshot, void (*fn)(C
 }
 
 void Runtime::RunStarts() {
-    const std::vector<Handle> snapshot = components_;
-    for (Handle h : snapshot) {
+    // Only components that have not started are visited; those still waiting (inactive
+    // or not yet awake) stay on the list.
+    if (unstarted_.empty()) return;
+    startSnapshot_.swap(unstarted_);
+    unstarted_.clear();
+    for (Handle h : startSnapshot_) {
         auto* c = static_cast<Component*>(Resolve(h));
-        if (!c || c->started_ || c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || c->destroyed_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            unstarted_.push_back(h);
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
+    // Components added while starting others joined unstarted_ and wait for the next frame.
+    startSnapshot_.clear();
 }
 
 void Runtime::FlushDestroyed() {
@@ -356,8 +368,7 @@ void Runtime::Frame(float realDeltaSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedTime += clock_.fixedDeltaTime;
         ++clock_.physicsStepCount;
-        ForEachComponent(
-            std::vector<Handle>(components_), [](Component& c) { c.FixedUpdate(); }, true);
+        ForEachComponent([](Component& c) { c.FixedUpdate(); }, true);
         for (size_t si = 0; si < systems_.size(); ++si)
             systems_[si]->PhysicsStep(clock_.fixedDeltaTime);
         scheduler_.ResumePhysicsWaiters();
@@ -367,8 +378,7 @@ void Runtime::Frame(float realDeltaSeconds) {
 
     // 3. First-frame hooks, then frame hooks.
     RunStarts();
-    ForEachComponent(
-        std::vector<Handle>(components_), [](Component& c) { c.Update(); }, true);
+    ForEachComponent([](Component& c) { c.Update(); }, true);
 
     // 4. Sequences and work posted from other threads.
     scheduler_.ResumeFrameWaiters();
@@ -376,8 +386,7 @@ void Runtime::Frame(float realDeltaSeconds) {
     dispatcher_.Drain();
 
     // 5. Late hooks, removal of destroyed objects, pending scene load, drawing.
-    ForEachComponent(
-        std::vector<Handle>(components_), [](Component& c) { c.LateUpdate(); }, true);
+    ForEachComponent([](Component& c) { c.LateUpdate(); }, true);
     FlushDestroyed();
     scenes_.Process(*this);
     for (size_t si = 0; si < systems_.size(); ++si)

@@ -92,8 +92,7 @@ class Runtime {
     void Register(Object& object);
     void Unregister(Object& object);
     void Awaken(Component& c);
-    void ForEachComponent(const std::vector<Handle>& snapshot, void (*fn)(Component&),
-                          bool needStarted);
+    void ForEachComponent(void (*fn)(Component&), bool needStarted);
     void RunStarts();
     void FlushDestroyed();
     void DestroySubtree(GameObject& object);
@@ -109,6 +108,9 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
     std::vector<Handle> order_;                       // objects in creation order
     std::vector<Handle> components_;                  // components in creation order
+    std::vector<Handle> unstarted_;                   // components whose Start has not run
+    std::vector<Handle> snapshot_;                    // reused by the component passes
+    std::vector<Handle> startSnapshot_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
