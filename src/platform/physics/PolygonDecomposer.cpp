@@ -1140,6 +1140,101 @@ void DecomposeSimple(Path pts, const Frame& frame, PolygonDecomposition& out) {
     }
 }
 
+// Winding number of the closed path around p, which must not lie on the path.
+int WindingAround(const Path& path, const IntPoint& p) {
+    int winding = 0;
+    const size_t n = path.size();
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[i + 1 < n ? i + 1 : 0];
+        if (a.Y <= p.Y) {
+            if (b.Y > p.Y && Cross(a, b, p) > 0) ++winding;
+        } else if (b.Y <= p.Y && Cross(a, b, p) < 0) {
+            --winding;
+        }
+    }
+    return winding;
+}
+
+// More contacts than this are not worth the search for a short stretch holding them all.
+constexpr size_t kMaxLocalContacts = 64;
+// A stretch longer than this part of the ring saves too little of the union to look for.
+constexpr int kMaxStretchPart = 3;
+
+// A ring whose crossings all lie on one short stretch (a stroke being drawn crosses itself
+// at its tip) is cut along a chord from the vertex before the stretch to the one after it:
+// `crossed` is the stretch closed by the chord, `rest` the remainder closed by it. The
+// windings of the two add up to the ring's. `rest` is kept only where it is simple and
+// the stretch lies outside it without winding around it, so that the filled region is the
+// inside of `rest` plus, beside it, the nonzero fill of `crossed`. `touched` holds the
+// segments found in contact (segment i runs from point i to point i + 1). False when no
+// chord passes these checks; the ring then goes through the union whole.
+bool SplitOffCrossings(const Path& path, std::vector<int> touched, Path& crossed, Path& rest) {
+    const int n = static_cast<int>(path.size());
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const int count = static_cast<int>(touched.size());
+    if (count < 2) return false;
+    // The stretch is what the widest run of untouched segments leaves.
+    int widest = 0, gap = -1;
+    for (int k = 0; k < count; ++k) {
+        const int len = (touched[(k + 1) % count] - touched[k] - 1 + n) % n;
+        if (len > gap) {
+            gap = len;
+            widest = k;
+        }
+    }
+    const int first = touched[(widest + 1) % count], last = touched[widest];
+    const int core = n - gap;
+    if (core > n / kMaxStretchPart) return false;
+    // A few segments of margin keep the chord away from the crossings; a wider margin
+    // helps where the outline bends near them.
+    for (const int margin : {2, 6, 16}) {
+        const int length = core + 2 * margin;  // segments in the stretch
+        if (n - length < 2) return false;
+        const int s = (first - margin + n) % n;
+        const int e = (last + margin) % n;
+        const int t = (e + 1) % n;
+        const IntPoint& ps = path[s];
+        const IntPoint& pt = path[t];
+        if (ps == pt) continue;
+        bool clear = true;
+        for (int i = 0; i < n && clear; ++i) {
+            const int i1 = i + 1 < n ? i + 1 : 0;
+            const IntPoint& a = path[i];
+            const IntPoint& b = path[i1];
+            // The four segments ending on the chord may only meet it there, without folding
+            // back along it.
+            const bool atS = i == s || i1 == s, atT = i == t || i1 == t;
+            if (atS || atT) {
+                const IntPoint& shared = atS ? ps : pt;
+                const IntPoint& other = i == (atS ? s : t) ? b : a;
+                const IntPoint& far = atS ? pt : ps;
+                clear = Cross(other, shared, far) != 0 || Dot(other, shared, far) >= 0;
+            } else {
+                clear = !SegmentsTouch(a, b, ps, pt);
+            }
+        }
+        if (!clear) continue;
+        rest.clear();
+        crossed.clear();
+        for (int k = t;; k = (k + 1) % n) {
+            rest.push_back(path[k]);
+            if (k == s) break;
+        }
+        for (int k = s;; k = (k + 1) % n) {
+            crossed.push_back(path[k]);
+            if (k == t) break;
+        }
+        // Neither point lies on the other part's boundary: each ends two untouched segments
+        // that meet the chord at most at its ends.
+        if (WindingAround(rest, path[(s + 1) % n]) != 0) continue;
+        if (WindingAround(crossed, path[(t + 1) % n]) != 0) continue;
+        return true;
+    }
+    return false;
+}
+
 double NonZeroAreaOf(const std::vector<std::vector<Vec2>>& rings) {
     Frame frame;
     if (!MakeFrame(rings, 0.0, kMaxReferenceCoord, frame)) return 0.0;
@@ -1254,12 +1349,35 @@ PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<std::vector<
     if (!MakeFrame(rings, kGridPerMetre, kMaxGridCoord, frame)) return out;
     const Paths paths = ToPaths(rings, frame);
     if (paths.empty()) return out;
-    if (paths.size() == 1 && IsSimpleRing(paths[0])) {
-        DecomposeSimple(paths[0], frame, out);
-        return out;
+    const Paths* subject = &paths;
+    Paths crossedOnly;
+    if (paths.size() == 1) {
+        // Contacts far apart along the ring cannot lie on one short stretch: the search
+        // stops at the first such, as it would at any contact without the stretch to find.
+        const int n = static_cast<int>(paths[0].size());
+        std::vector<int> touched;
+        bool local = true;
+        const Contacts found = FindContacts(paths[0], [&](int i, int j) {
+            local = local && std::min(j - i, n - (j - i)) <= n / kMaxStretchPart &&
+                    touched.size() < 2 * kMaxLocalContacts;
+            touched.push_back(i);
+            touched.push_back(j);
+            return local;
+        });
+        if (found == Contacts::kNone) {
+            DecomposeSimple(paths[0], frame, out);
+            return out;
+        }
+        Path crossed, rest;
+        if (found == Contacts::kSome && local &&
+            SplitOffCrossings(paths[0], std::move(touched), crossed, rest)) {
+            DecomposeSimple(std::move(rest), frame, out);
+            crossedOnly.push_back(std::move(crossed));
+            subject = &crossedOnly;
+        }
     }
     Paths contours;
-    if (!RunClipper(ClipperLib::ctUnion, paths, {}, false, contours)) return out;
+    if (!RunClipper(ClipperLib::ctUnion, *subject, {}, false, contours)) return out;
     std::vector<Path> simple, tangled;
     Resolve(contours, 0, false, simple, tangled);
     for (Path& polygon : simple)

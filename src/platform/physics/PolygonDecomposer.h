@@ -26,8 +26,11 @@ struct PolygonDecomposition {
 /// Work is done on an integer grid of 1e-5 m (10 um, far below Box2D's 2.5 mm weld
 /// distance), centred on the ring; rings wider than about 5 km use a coarser grid so that
 /// every cross product stays exact in 64-bit integers. A ring that does not touch itself
-/// is ear clipped directly; any other goes through a polygon union first, and holes are
-/// opened by cutting the region through them. Triangles are merged into convex pieces of
+/// is ear clipped directly. One whose crossings all lie on a short stretch (the tip of a
+/// stroke being drawn) is cut along a chord past that stretch where the cut provably keeps
+/// the fill: the remainder is ear clipped and only the stretch goes through the union. Any
+/// other ring goes through a polygon union first, and holes are opened by cutting the
+/// region through them. Triangles are merged into convex pieces of
 /// up to 8 corners.
 ///
 /// Every piece is what Box2D will keep as it is: corners at least 3.1 mm apart (Box2D

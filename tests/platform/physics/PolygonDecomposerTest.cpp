@@ -1,5 +1,7 @@
 #include "platform/physics/PolygonDecomposer.h"
 
+#include "drawing/LineGeometry.h"
+
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 #include <polyclipping/clipper.hpp>
@@ -152,6 +154,44 @@ Ring LoopStroke() {
     return StrokeOutline(centre, 0.05f, 0.05f);
 }
 
+// A circle of 48 corners with a small figure of eight in one edge, bulging `bulge` out
+// (inwards when negative). `nearLobe` and `farLobe` receive the centres of the lobe on the
+// edge and the one beyond the crossing. Out, both lobes are filled; in, the near lobe
+// winds once against the circle and is empty.
+Ring TwistedCircle(float bulge, Vec2& nearLobe, Vec2& farLobe) {
+    Ring ring;
+    for (int i = 0; i < 48; ++i) {
+        const float a = float(i) * 6.2831853f / 48.0f;
+        const Vec2 p{std::cos(a), std::sin(a)};
+        ring.push_back(p);
+        if (i != 0) continue;
+        const float b = 6.2831853f / 48.0f;
+        const Vec2 q{std::cos(b), std::sin(b)};
+        const Vec2 along = q - p;
+        const Vec2 out = Vec2{along.y, -along.x}.Normalized() * bulge;
+        const auto at = [&](float f, float h) { return p + along * f + out * h; };
+        ring.insert(ring.end(), {at(0.2f, 0), at(0.8f, 1), at(0.2f, 1), at(0.8f, 0)});
+        nearLobe = at(0.5f, 1.0f / 6.0f);
+        farLobe = at(0.5f, 2.0f / 3.0f);
+    }
+    return ring;
+}
+
+// A small circle, open on the right, whose ends are joined by a path round three sides of
+// a square, with a bow-tie on the top side. The path winds against the circle, so the
+// circle is empty; the crossings lie on a short stretch that winds round the rest.
+Ring BowTieRoundAHole() {
+    Ring ring;
+    for (int i = 0; i <= 100; ++i) {
+        const float a = (20.0f + 3.2f * float(i)) * 0.017453292f;
+        ring.push_back({0.2f * std::cos(a), 0.2f * std::sin(a)});
+    }
+    ring.insert(
+        ring.end(),
+        {{1, -1}, {-1, -1}, {-1, 1}, {-0.2f, 1}, {0.2f, 1.2f}, {-0.2f, 1.2f}, {0.2f, 1}, {1, 1}});
+    return ring;
+}
+
 struct HandCase {
     std::string name;
     Ring ring;
@@ -180,6 +220,9 @@ std::vector<HandCase> HandCases() {
     Ring clockwise = concaveL;
     std::reverse(clockwise.begin(), clockwise.end());
     Ring farAway = Square(1e5f, -1e5f, 10.0f);
+    Vec2 outNear, outFar, inNear, inFar;
+    const Ring twistedOut = TwistedCircle(0.15f, outNear, outFar);
+    const Ring twistedIn = TwistedCircle(-0.15f, inNear, inFar);
     return {
         {"square", Square(0, 0, 1), 1.0, {{0.5f, 0.5f}}, {{1.5f, 0.5f}}},
         {"concave L", concaveL, 3.0, {{0.5f, 1.5f}, {1.5f, 0.5f}}, {{1.5f, 1.5f}}},
@@ -212,6 +255,31 @@ std::vector<HandCase> HandCases() {
         {"zero-width spike", withSpike, 1.0, {{0.5f, 0.5f}}, {{1.5f, 0.4f}}},
         {"NaN and inf dropped", withBadPoints, 1.0, {{0.5f, 0.5f}}, {}},
         {"far from the origin", farAway, 100.0, {{1e5f + 5, -1e5f + 5}}, {}},
+        // Crossings on a short stretch of a long ring, beside the rest, inside it, and
+        // winding round it.
+        {"twist out of a circle", twistedOut, -1.0, {{0, 0}, outNear, outFar}, {}},
+        {"twist into a circle", twistedIn, -1.0, {{0, 0}, inFar}, {inNear}},
+        {"bow-tie on a notch into the ring",
+         {{1, 0},
+          {2, 0},
+          {2, 2},
+          {-1, 2},
+          {-1, 0},
+          {0, 0},
+          {0.2f, 0.5f},
+          {0.4f, 0.5f},
+          {0.6f, 0.7f},
+          {0.4f, 0.7f},
+          {0.6f, 0.5f},
+          {0.8f, 0.5f}},
+         -1.0,
+         {{0.5f, 1}, {1.5f, 0.2f}},
+         {{0.5f, 0.2f}, {0.5f, 0.55f}}},
+        {"bow-tie on a loop round a hole",
+         BowTieRoundAHole(),
+         -1.0,
+         {{-0.5f, 0}, {0, 0.6f}, {0, 1.05f}, {0, 1.15f}},
+         {{0, 0}, {0.5f, 0}}},
     };
 }
 
@@ -492,6 +560,41 @@ TEST(PolygonDecomposer, RandomDegenerateAndSelfCrossingRings) {
         if (HasFailure()) break;
     }
     EXPECT_GT(compared, 1000);
+}
+
+// The outline of a stroke still being drawn, built as the drawing builds it: the newest
+// point is repeated as the trailing entry, so its normal points straight up and, unless
+// the stroke heads leftwards there, the two sides cross just before the tip.
+TEST(PolygonDecomposer, OutlineOfAStrokeBeingDrawnFillsItsCrossedTip) {
+    std::mt19937 rng(5150);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        const int points = std::uniform_int_distribution<int>(3, 400)(rng);
+        float heading = unit(rng) * 3.1415927f;
+        const float turn = unit(rng) * 0.02f;
+        Ring working{{0, 0}};
+        for (int i = 1; i < points; ++i) {
+            heading += turn + 0.1f * unit(rng);
+            working.push_back(working.back() + Vec2{std::cos(heading), std::sin(heading)} * 0.1f);
+        }
+        working.push_back(working.back());
+        const float widthStart = 0.2f + 0.1f * unit(rng), widthEnd = 0.2f + 0.1f * unit(rng);
+        float angle = 0.0f;
+        Ring ring;
+        LineGeometry::BuildOutline(working, widthStart, widthEnd, false, angle, ring);
+        SCOPED_TRACE("stroke " + std::to_string(iteration) + " of " + std::to_string(points));
+
+        const qb::PolygonDecomposition d = PolygonDecomposer::Decompose(ring);
+        const double reference = PolygonDecomposer::NonZeroArea(ring);
+        double perimeter = 0.0;
+        for (size_t i = 0; i < ring.size(); ++i)
+            perimeter += Vec2::Distance(ring[i], ring[(i + 1) % ring.size()]);
+        const double tolerance = 1e-4 * reference + 1e-5 * perimeter;
+        EXPECT_NEAR(PolygonDecomposer::NonZeroArea(d.pieces), d.area, tolerance) << "overlap";
+        EXPECT_NEAR(UnionArea({ring}, d.pieces), reference, tolerance) << "outside the ring";
+        EXPECT_NEAR(AreaAsBox2DBuildsIt(d.pieces), reference, 0.005 * reference);
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace
