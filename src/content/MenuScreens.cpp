@@ -85,20 +85,16 @@ void BuildMenuScreens(qb::Runtime& rt) {
     // The start panel (temporary until the main menu is built).
     qb::GameObject* menu = UiBuilder::Element(root, "UIMenu", kCentre, {0, 0}, {1080, 1920});
     qb::Transform& m = menu->transform();
-    UiBuilder::Picture(m, "Ribbon", {0.5f, 0.5f}, {0, 620}, {960, 196}, qb::Color::White(),
-                       "ui/ribbon_orange.svg");
-    auto* title = UiBuilder::Label(m, "Title", "Quellbrook", kCentre, {0, 640}, {720, 120}, 92,
-                                   qb::Color::White());
-    title->outlineColor = colors::kOutline;
     std::string portrait = "dog/skin1/portrait.svg";
     if (PrefManager::pref) {
         if (auto skin = PrefManager::pref->CurrentSkin(); skin && !skin->icon.empty())
             portrait = skin->icon;
     }
     UiBuilder::Picture(m, "Dog", kCentre, {0, 120}, {520, 600}, qb::Color::White(), portrait);
+    // Button pictures carry their own colour; a tint would darken them.
     qb::Button* play =
         UiBuilder::ButtonWithLabel(m, "btnPlay", "Play", kCentre, {0, -400}, {520, 186}, {},
-                                   colors::kGreen, "ui/button_green.svg");
+                                   qb::Color::White(), "ui/button_green.svg");
     play->AddListener([] {
         Click();
         if (PrefManager* pref = PrefManager::pref) {
@@ -106,29 +102,40 @@ void BuildMenuScreens(qb::Runtime& rt) {
             qb::Runtime::Current()->scenes().LoadSceneAsync("GamePlay");
         }
     });
-    qb::Button* settings =
-        IconButton(m, "btnSettings", "orange", "settings.svg", {1, 1}, {-130, -130}, 170);
+    // The title and the corner button keep clear of a notch or a rounded corner.
+    qb::GameObject* safe = UiBuilder::Element(m, "MenuSafeArea", kCentre, {0, 0}, {0, 0});
+    auto* safeRect = safe->GetComponent<qb::RectTransform>();
+    safeRect->SetStretch({0, 0}, {1, 1});
+    safeRect->fitSafeArea = true;
+    UiBuilder::Picture(safe->transform(), "Ribbon", {0.5f, 1.0f}, {0, -330}, {960, 196},
+                       qb::Color::White(), "ui/ribbon_orange.svg");
+    auto* title = UiBuilder::Label(safe->transform(), "Title", "Quellbrook", {0.5f, 1.0f},
+                                   {0, -310}, {720, 120}, 92, qb::Color::White());
+    title->outlineColor = colors::kOutline;
+    qb::Button* settings = IconButton(safe->transform(), "btnSettings", "orange", "settings.svg",
+                                      {1, 1}, {-125, -125}, 170);
 
     // The settings panel.
     qb::GameObject* panelRoot =
         UiBuilder::Element(root, "UISettings", kCentre, {0, 0}, {1080, 1920});
     qb::Transform& s = panelRoot->transform();
     UiBuilder::Panel(s, "Shade", {0, 0}, {1, 1}, {0.1f, 0.1f, 0.15f, 0.45f})->cornerRadius = 0;
-    qb::GameObject* board = UiBuilder::Element(s, "Board", kCentre, {0, 0}, {820, 820});
+    // The panel picture's lower 13% is a grey base; everything sits on the white above it.
+    qb::GameObject* board = UiBuilder::Element(s, "Board", kCentre, {0, -20}, {820, 940});
     auto* boardImage = board->AddComponent<qb::Image>();
     boardImage->sprite = "ui/panel.svg";
     boardImage->raycastTarget = true;
     qb::Transform& b = board->transform();
-    UiBuilder::Picture(b, "Ribbon", kCentre, {0, 400}, {880, 180}, qb::Color::White(),
+    UiBuilder::Picture(b, "Ribbon", {0.5f, 1.0f}, {0, 10}, {880, 180}, qb::Color::White(),
                        "ui/ribbon_blue.svg");
-    UiBuilder::Label(b, "Heading", "Settings", kCentre, {0, 416}, {640, 100}, 72,
+    UiBuilder::Label(b, "Heading", "Settings", {0.5f, 1.0f}, {0, 26}, {640, 100}, 72,
                      qb::Color::White())
         ->outlineColor = colors::kOutline;
-    qb::Button* sound = SwitchRow(b, "Sound", "btnSound", "icSoundOn", "icSoundOff", "sound", 150);
-    qb::Button* music = SwitchRow(b, "Music", "btnMusic", "icMusicOn", "icMusicOff", "music", -100);
+    qb::Button* sound = SwitchRow(b, "Sound", "btnSound", "icSoundOn", "icSoundOff", "sound", 215);
+    qb::Button* music = SwitchRow(b, "Music", "btnMusic", "icMusicOn", "icMusicOff", "music", 0);
     qb::Button* back =
-        UiBuilder::ButtonWithLabel(b, "btnBack", "Back", kCentre, {0, -275}, {420, 150}, {},
-                                   colors::kOrange, "ui/button_orange.svg");
+        UiBuilder::ButtonWithLabel(b, "btnBack", "Back", kCentre, {0, -215}, {420, 150}, {},
+                                   qb::Color::White(), "ui/button_orange.svg");
 
     auto* setting = panelRoot->AddComponent<UISetting>();
     setting->btnSound = sound;
