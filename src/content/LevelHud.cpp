@@ -220,7 +220,7 @@ void BuildEarnStar(qb::Transform& canvas, UIController& ui) {
     ui.txtStarCollect = UiBuilder::Label(b, "txtStarCollect", "0/0", kCentre, {110, 110},
                                          {260, 110}, 76, colors::kOutline);
     const qb::Ref<UIController> uiRef(&ui);
-    PillButton(b, "btnWatchStar", "3 Stars", "orange", "video.svg", {0, -80}, {480, 150})
+    PillButton(b, "btnWatchStar", "3 Stars", "orange", "video.svg", {0, -75}, {480, 150})
         ->AddListener([uiRef] {
             if (!uiRef) return;
             uiRef->ClickSound();
@@ -228,7 +228,7 @@ void BuildEarnStar(qb::Transform& canvas, UIController& ui) {
         });
     // A quiet way out just above the base, its press area as tall as any button.
     qb::Button* skip = UiBuilder::ButtonWithLabel(b, "btnSkipStar", "No, thanks", kCentre,
-                                                  {0, -kSize.y * (0.5f - kPanelBase) + 68},
+                                                  {0, -kSize.y * (0.5f - kPanelBase) + 65},
                                                   {420, 130}, {}, qb::Color::Clear());
     qb::Text* skipLabel =
         skip->transform().Find("btnSkipStarLabel")->gameObject().GetComponent<qb::Text>();

@@ -2,7 +2,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AppLovinInitializer.h"
 
@@ -260,6 +262,71 @@ TEST_F(Hud, PausePanelsCloseDrawing) {
     ui().RateBox->SetActive(false);
     EXPECT_FALSE(ui()._CheckPausing());
     EXPECT_FALSE(GameController::gcon->pausing);
+}
+
+// Every button of a result panel is a comfortable target (130 units of the 1080x1920
+// layout) and overlaps neither another button nor a picture or word of the panel.
+TEST_F(Hud, PanelButtonsAreLargeAndClearOfThePanelsContent) {
+    Start(2);
+    auto rectOf = [](const qb::GameObject& go) {
+        return go.GetComponent<qb::RectTransform>()->rect();
+    };
+    auto overlap = [](const qb::UiRect& a, const qb::UiRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    for (const qb::Ref<qb::GameObject>& panel :
+         {ui().winPanel, ui().UICollectStar, ui().RateBox, ui().levelErrorPanel}) {
+        SCOPED_TRACE(panel->name);
+        panel->SetActive(true);
+        std::vector<qb::GameObject*> buttons, content;
+        for (qb::Button* b : panel->GetComponentsInChildren<qb::Button>())
+            buttons.push_back(&b->gameObject());
+        // The board, its shade, ribbon and heading frame everything; the rest is content.
+        for (qb::Image* i : panel->GetComponentsInChildren<qb::Image>()) {
+            const std::string& n = i->gameObject().name;
+            if (!i->gameObject().GetComponent<qb::Button>() && !endsWith(n, "Board") &&
+                !endsWith(n, "Shade") && !endsWith(n, "Ribbon"))
+                content.push_back(&i->gameObject());
+        }
+        for (qb::Text* t : panel->GetComponentsInChildren<qb::Text>())
+            if (!endsWith(t->gameObject().name, "Heading")) content.push_back(&t->gameObject());
+        ASSERT_FALSE(buttons.empty());
+        for (qb::GameObject* b : buttons) {
+            SCOPED_TRACE(b->name);
+            const qb::UiRect r = rectOf(*b);
+            EXPECT_GE(std::min(r.width, r.height), 130.0f);
+            for (qb::GameObject* other : buttons) {
+                if (other != b) {
+                    EXPECT_FALSE(overlap(r, rectOf(*other))) << other->name;
+                }
+            }
+            for (qb::GameObject* c : content) {
+                if (!c->transform().IsChildOf(&b->transform())) {
+                    EXPECT_FALSE(overlap(r, rectOf(*c))) << c->name;
+                }
+            }
+        }
+        panel->SetActive(false);
+    }
+}
+
+// With a notch, the top bar moves below it; without one it keeps to the top edge.
+TEST_F(Hud, TopBarStaysInsideTheSafeArea) {
+    Start(2);
+    const qb::GameObject& home = *ui().hideUIs.front().get();  // btnHome
+    const qb::Canvas* canvas = home.GetComponentInParent<qb::Canvas>();
+    const float top = canvas->rect().height;
+    const float inset = 120.0f;  // screen pixels
+    const float before = home.GetComponent<qb::RectTransform>()->rect().max().y;
+    qb::Screen::SetSafeAreaInsets(0, inset, 0, 0);
+    const float after = home.GetComponent<qb::RectTransform>()->rect().max().y;
+    qb::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    EXPECT_LE(before, top);
+    EXPECT_NEAR(before - after, inset / canvas->scaleFactor(), 0.01f);
 }
 
 }  // namespace
