@@ -24,8 +24,6 @@ constexpr int kHeadlessHeight = 1920;
 bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::AppHooks& hooks,
                          std::string& error) {
     rt.AddSystem(std::make_unique<qb::UiSystem>(rt))->ConnectHooks(hooks);
-    qb::Screen::SetSafeAreaInsets(options.safeInsets[0], options.safeInsets[1],
-                                  options.safeInsets[2], options.safeInsets[3]);
     std::unique_ptr<qb::RenderSystem> render;
     if (!options.headless) {
         qb::WindowOptions window;
@@ -39,6 +37,8 @@ bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::
         if (render) render->drawEachFrame = false;
     } else {
         qb::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
+        qb::Screen::SetSafeAreaInsets(options.safeInsets[0], options.safeInsets[1],
+                                      options.safeInsets[2], options.safeInsets[3]);
         hooks.screenSize = [] { return qb::Vec2{kHeadlessWidth, kHeadlessHeight}; };
         hooks.worldToScreen = [](qb::Vec2 world) {
             qb::Camera* cam = qb::Camera::main();
@@ -47,6 +47,16 @@ bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::
         return true;
     }
     if (!render) return false;
+    // The insets are the device's edges; the game area may sit inside letterbox bars
+    // that already cover part of them, so the screen's safe area comes from the renderer.
+    qb::Renderer& r = render->renderer();
+    r.SetSafeAreaInsets({options.safeInsets[0], options.safeInsets[1], options.safeInsets[2],
+                         options.safeInsets[3]});
+    const qb::PixelRect safe = r.SafeArea();
+    const qb::Vec2 size = r.ScreenSize();
+    qb::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    qb::Screen::SetSafeAreaInsets(safe.x, safe.y, size.x - safe.x - safe.w,
+                                  size.y - safe.y - safe.h);
     render->ConnectHooks(hooks);
     rt.AddSystem(std::move(render));
     return true;
