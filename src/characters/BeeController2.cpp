@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "audio/AudioManager.h"
-#include "characters/DogController.h"
+#include "characters/BeeCommon.h"
 #include "drawing/DrawingManager.h"
 #include "level/GameController.h"
 #include "platform/anim/RigAnimator.h"
@@ -43,11 +42,7 @@ bool BeeController2::_checkInit(const std::string& tag, const std::string& layer
 }
 
 float BeeController2::SignedAngle(qb::Vec2 u, qb::Vec2 v) {
-    const double denominator = std::sqrt(static_cast<double>(u.SqrLength()) * v.SqrLength());
-    if (denominator < 1e-15) return 0.0f;
-    const double cosine = std::clamp(qb::Vec2::Dot(u, v) / denominator, -1.0, 1.0);
-    const float unsignedAngle = static_cast<float>(std::acos(cosine)) * qb::kRad2Deg;
-    return u.x * v.y - u.y * v.x >= 0.0f ? unsignedAngle : -unsignedAngle;
+    return BeeCommon::SignedAngle(u, v);
 }
 
 qb::Rigidbody2D* BeeController2::Body() const {
@@ -99,12 +94,8 @@ void BeeController2::_CheckNearestTarget() {
 }
 
 void BeeController2::ResetPos() {
-    transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    BeeCommon::Park(transform(), Body());
     _Flying = false;
-    if (qb::Rigidbody2D* b = Body()) {
-        b->SetConstraints(qb::RigidbodyConstraints2D::FreezeAll);
-        b->SetGravityScale(0.0f);
-    }
     _CheckNearestTarget();
 }
 
@@ -257,20 +248,13 @@ void BeeController2::OnCollisionEnter2D(const qb::Collision2D& collision) {
     }
     currentColi = t;
 
-    const GameController* gcon = GameController::gcon;
-    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    if (!BeeCommon::InPlay(_alive)) return;
 
     if (_checkInit(t, tagHit)) {
         if (joint) joint->SetEnabled(false);
         _flyingToFirstTarget = false;
         StartSequence(_bouncBack2(1.0f, 2.0f));
-        if (t == "Dogs") {
-            if (AudioManager::Instance) AudioManager::Instance->PlaySound("Bee_Attack", 1, 1.0f);
-            if (auto* dog =
-                    collision.collider->gameObject().GetComponentInParent<DogController>()) {
-                dog->CheckHit();
-            }
-        }
+        if (t == "Dogs") BeeCommon::StingDog(collision);
     } else if (t == "Spikes") {
         _dying();
     }
@@ -278,8 +262,7 @@ void BeeController2::OnCollisionEnter2D(const qb::Collision2D& collision) {
 
 void BeeController2::OnCollisionStay2D(const qb::Collision2D& collision) {
     if (!collision.collider) return;
-    const GameController* gcon = GameController::gcon;
-    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    if (!BeeCommon::InPlay(_alive)) return;
     const std::string& t = collision.collider->gameObject().tag;
     if (t != currentColi && _checkInit(t, tagHit)) StartSequence(_bouncBack2(1.0f, 2.0f));
 }
@@ -348,15 +331,11 @@ qb::Sequence BeeController2::_bouncBack2(float minDistance, float maxDistance) {
 }
 
 void BeeController2::OnTriggerEnter2D(qb::Collider2D& other) {
-    const GameController* gcon = GameController::gcon;
-    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    if (!BeeCommon::InPlay(_alive)) return;
     const std::string& t = other.gameObject().tag;
     if (_checkInit(t, tagDrown)) {
         _Flying = false;
-        if (qb::Rigidbody2D* b = Body()) {
-            b->SetVelocity({0.0f, 0.0f});
-            b->SetGravityScale(1.0f);
-        }
+        BeeCommon::Drop(Body());
     } else if (_checkInit(t, tagDie)) {
         _dying();
     }
@@ -371,8 +350,7 @@ void BeeController2::_dying() {
     _alive = false;
     EndAttack();
     explode();
-    if (auto* sprite = gameObject().GetComponent<qb::SpriteRenderer>()) sprite->SetEnabled(false);
-    if (qb::Rigidbody2D* b = Body()) b->SetSimulated(false);
+    BeeCommon::Vanish(gameObject(), Body());
 }
 
 void BeeController2::explode() {

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "audio/AudioManager.h"
+#include "characters/BeeCommon.h"
 #include "characters/BeeController2.h"
-#include "characters/DogController.h"
 #include "level/GameController.h"
 #include "platform/anim/RigAnimator.h"
 #include "platform/anim/Tween.h"
@@ -12,25 +11,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/SpriteRenderer.h"
 #include "progress/PrefManager.h"
-
-namespace {
-
-// Unsigned angle between two vectors in degrees; 0 when either is (nearly) zero.
-float UnsignedAngle(qb::Vec3 u, qb::Vec3 v) {
-    const double uu = static_cast<double>(u.x) * u.x + static_cast<double>(u.y) * u.y +
-                      static_cast<double>(u.z) * u.z;
-    const double vv = static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
-                      static_cast<double>(v.z) * v.z;
-    const double denominator = std::sqrt(uu * vv);
-    if (denominator < 1e-15) return 0.0f;
-    const double dot = static_cast<double>(u.x) * v.x + static_cast<double>(u.y) * v.y +
-                       static_cast<double>(u.z) * v.z;
-    return static_cast<float>(std::acos(std::clamp(dot / denominator, -1.0, 1.0))) * qb::kRad2Deg;
-}
-
-}  // namespace
 
 bool BeeController3::_checkInit(const std::string& tag, const std::string& layer) {
     return BeeController2::_checkInit(tag, layer);
@@ -74,12 +55,8 @@ void BeeController3::_CheckNearestTarget() {
 }
 
 void BeeController3::ResetPos() {
-    transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    BeeCommon::Park(transform(), Body());
     _Flying = false;
-    if (qb::Rigidbody2D* b = Body()) {
-        b->SetConstraints(qb::RigidbodyConstraints2D::FreezeAll);
-        b->SetGravityScale(0.0f);
-    }
     _CheckNearestTarget();
 }
 
@@ -148,7 +125,7 @@ void BeeController3::FixedUpdate() {
     scale.x = facingLeft ? -std::abs(scale.x) : std::abs(scale.x);
     transform().SetLocalScale(scale);
 
-    const float angle = UnsignedAngle(dogPosition, transform().position());
+    const float angle = BeeCommon::UnsignedAngle(dogPosition, transform().position());
     const bool negative = scale.x < 0.0f;
     transform().SetRotation(negative ? angle - 45.0f : angle + 45.0f);
     b->MoveRotation(negative ? angle + 45.0f : angle - 45.0f);
@@ -156,20 +133,13 @@ void BeeController3::FixedUpdate() {
 
 void BeeController3::OnCollisionEnter2D(const qb::Collision2D& collision) {
     if (!collision.collider) return;
-    const GameController* gcon = GameController::gcon;
-    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    if (!BeeCommon::InPlay(_alive)) return;
     const std::string& t = collision.collider->gameObject().tag;
     if (_checkInit(t, tagHit)) {
         // A first-flight tween still running goes on to its end.
         _flyingToFirstTarget = false;
         StartSequence(_bouncBack());
-        if (t == "Dogs") {
-            if (AudioManager::Instance) AudioManager::Instance->PlaySound("Bee_Attack", 1, 1.0f);
-            if (auto* dog =
-                    collision.collider->gameObject().GetComponentInParent<DogController>()) {
-                dog->CheckHit();
-            }
-        }
+        if (t == "Dogs") BeeCommon::StingDog(collision);
     } else if (t == "Spikes") {
         _dying();
     }
@@ -177,8 +147,7 @@ void BeeController3::OnCollisionEnter2D(const qb::Collision2D& collision) {
 
 void BeeController3::OnCollisionStay2D(const qb::Collision2D& collision) {
     if (!collision.collider) return;
-    const GameController* gcon = GameController::gcon;
-    if (!gcon || gcon->victory || gcon->prepare || !_alive || _bouncing) return;
+    if (!BeeCommon::InPlay(_alive) || _bouncing) return;
     if (_checkInit(collision.collider->gameObject().tag, tagHit)) StartSequence(_bouncBack());
 }
 
@@ -216,16 +185,12 @@ qb::Sequence BeeController3::_bouncBack() {
 }
 
 void BeeController3::OnTriggerEnter2D(qb::Collider2D& other) {
-    const GameController* gcon = GameController::gcon;
-    if (!gcon || gcon->victory || gcon->prepare || !_alive) return;
+    if (!BeeCommon::InPlay(_alive)) return;
     const std::string& t = other.gameObject().tag;
     if (t == "OutSide") _bouncing = false;
     if (_checkInit(t, tagDrown)) {
         _Flying = false;
-        if (qb::Rigidbody2D* b = Body()) {
-            b->SetVelocity({0.0f, 0.0f});
-            b->SetGravityScale(1.0f);
-        }
+        BeeCommon::Drop(Body());
     } else if (_checkInit(t, tagDie)) {
         _dying();
     }
@@ -240,8 +205,7 @@ void BeeController3::_dying() {
     _alive = false;
     EndAttack();
     explode();
-    if (auto* sprite = gameObject().GetComponent<qb::SpriteRenderer>()) sprite->SetEnabled(false);
-    if (qb::Rigidbody2D* b = Body()) b->SetSimulated(false);
+    BeeCommon::Vanish(gameObject(), Body());
 }
 
 void BeeController3::explode() {
