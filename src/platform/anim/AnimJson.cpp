@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace qb {
@@ -10,11 +9,7 @@ namespace qb {
 using nlohmann::json;
 
 json AnimJson::ParseFile(const std::string& path, const std::string& displayName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw JsonError::ForFile(displayName, "could not open");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJson(text.str(), displayName);
+    return LoadJsonFile(path, displayName);
 }
 
 std::string AnimJson::DisplayName(const std::string& path) {
@@ -30,21 +25,11 @@ std::string AnimJson::DisplayName(const std::string& path) {
 }
 
 std::string AnimJson::Join(const std::string& pointer, const std::string& token) {
-    std::string out = pointer + "/";
-    for (char c : token) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return JsonContext({}, pointer).At(token).Pointer();
 }
 
 std::string AnimJson::Join(const std::string& pointer, size_t index) {
-    return pointer + "/" + std::to_string(index);
+    return JsonContext({}, pointer).At(index).Pointer();
 }
 
 std::string AnimJson::Describe(const json& v) {

@@ -131,7 +131,10 @@ Json ParseJson(std::string_view text, const std::string& name) {
 }
 
 Json LoadJsonFile(const std::filesystem::path& path) {
-    const std::string name = path.string();
+    return LoadJsonFile(path, path.string());
+}
+
+Json LoadJsonFile(const std::filesystem::path& path, const std::string& name) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw JsonError::ForFile(name, "could not open");
     std::ifstream in(path, std::ios::binary);

@@ -60,6 +60,8 @@ class JsonContext {
 /// Reads and parses a whole file. Throws JsonError "path: could not open" or
 /// "path: parse error at line L, column C: ...".
 Json LoadJsonFile(const std::filesystem::path& path);
+/// As above, naming the file `name` in errors (a path relative to the source tree, say).
+Json LoadJsonFile(const std::filesystem::path& path, const std::string& name);
 /// Parses text that came from elsewhere (a stored value, say); `name` stands in for the
 /// file name in the error. Use this rather than Json::parse (see Json.cpp).
 Json ParseJson(std::string_view text, const std::string& name);
