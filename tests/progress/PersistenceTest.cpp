@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/TempFolder.h"
+#include "TestTempFolder.h"
 #include "platform/storage/SqliteStore.h"
 
 namespace {
+
+using qb::test::TempFolder;
 
 // Runs the game headless on the data folder and returns the report's "store".
 nlohmann::json RunGame(const TempFolder& tmp, const std::string& flags) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TestTempFolder.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/audio/TempFolder.h"
 
 namespace {
+
+using qb::test::TempFolder;
 
 constexpr const char* kTone = R"({"voices": [{"wave": "sine", "note": "C5", "duration": 0.05}]})";
 

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestTempFolder.h"
 #include "platform/audio/Synth.h"
-#include "platform/audio/TempFolder.h"
 
 namespace {
+
+using qb::test::TempFolder;
 
 qb::AudioClip Render(const char* json) {
     std::string error;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/storage/TempFolder.h"
+#include "TestTempFolder.h"
 
 namespace {
 

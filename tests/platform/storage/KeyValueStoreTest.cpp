@@ -3,9 +3,9 @@
 
 #include <limits>
 
+#include "TestTempFolder.h"
 #include "platform/storage/MemoryStore.h"
 #include "platform/storage/SqliteStore.h"
-#include "platform/storage/TempFolder.h"
 
 namespace {
 

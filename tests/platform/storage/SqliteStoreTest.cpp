@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/storage/TempFolder.h"
+#include "TestTempFolder.h"
 
 namespace {
 
