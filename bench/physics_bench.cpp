@@ -165,6 +165,14 @@ class RuntimeScene {
     }
 
     void Frame() { rt_.Frame(kDt); }
+    // A whole frame, or the physics step alone.
+    void Step(bool frame) {
+        if (frame) {
+            Frame();
+        } else {
+            DirectStep();
+        }
+    }
     void DirectStep() {
         // What Frame does for one physics step, minus the frame's own hooks.
         for (auto* c : movers_)
@@ -230,11 +238,7 @@ void BM_StepRuntime(benchmark::State& state) {
     double box2dMs = 0.0, total = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        if (frames) {
-            scene.Frame();
-        } else {
-            scene.DirectStep();
-        }
+        scene.Step(frames);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         box2dMs += world.GetProfile().step;
     }
@@ -353,11 +357,7 @@ void BM_RuntimeVsBareBox2D(benchmark::State& state) {
         const auto t0 = Clock::now();
         bare->Step();
         const auto t1 = Clock::now();
-        if (frames) {
-            rts.Frame();
-        } else {
-            rts.DirectStep();
-        }
+        rts.Step(frames);
         const auto t2 = Clock::now();
         insideMs += rts.world().impl().world.GetProfile().step;
         bareSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -418,6 +418,20 @@ struct LineBody {
         poly = go->AddComponent<qb::PolygonCollider2D>();
     }
     qb::PhysicsWorldImpl& impl() { return qb::PhysicsWorld::Get(rt).impl(); }
+    // Times the collider taking the two outlines in turn; a physics step follows each
+    // (untimed), as frames have.
+    void TimeRebuilds(benchmark::State& state, const std::vector<Vec2>& a,
+                      const std::vector<Vec2>& b) {
+        bool flip = false;
+        for (auto _ : state) {
+            poly->SetPoints(flip ? a : b);
+            flip = !flip;
+            impl().Flush();
+            state.PauseTiming();
+            impl().Step(kDt);
+            state.ResumeTiming();
+        }
+    }
 };
 
 // One accepted point of a stroke whose outline has the given number of points: the
@@ -436,15 +450,7 @@ void BM_LineAcceptPoint(benchmark::State& state) {
     line.poly->SetPoints(a);
     line.impl().Step(kDt);
     const uint64_t created0 = line.impl().fixturesCreated;
-    bool flip = false;
-    for (auto _ : state) {
-        line.poly->SetPoints(flip ? a : b);
-        flip = !flip;
-        line.impl().Flush();
-        state.PauseTiming();
-        line.impl().Step(kDt);
-        state.ResumeTiming();
-    }
+    line.TimeRebuilds(state, a, b);
     state.counters["pieces"] = line.poly->shapeCount();
     state.counters["new_pieces"] = static_cast<double>(line.impl().fixturesCreated - created0) /
                                    static_cast<double>(state.iterations());
@@ -462,15 +468,7 @@ void BM_LineRebuildDynamic(benchmark::State& state) {
     const std::vector<Vec2> a = DrawingOutline(CentreLine(ringPoints / 2), 0.2f, 0.4f);
     const std::vector<Vec2> b =
         DrawingOutline(CentreLine(ringPoints / 2, 0.3f, 0.013f), 0.2f, 0.4f);
-    bool flip = false;
-    for (auto _ : state) {
-        line.poly->SetPoints(flip ? a : b);
-        flip = !flip;
-        line.impl().Flush();
-        state.PauseTiming();
-        line.impl().Step(kDt);
-        state.ResumeTiming();
-    }
+    line.TimeRebuilds(state, a, b);
     state.counters["pieces"] = line.poly->shapeCount();
 }
 BENCHMARK(BM_LineRebuildDynamic)->Arg(300)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);

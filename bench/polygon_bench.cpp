@@ -41,8 +41,8 @@ std::vector<qb::Vec2> TaperedStroke(int points, bool drawing = false) {
     return Outline(centre, 0.3f, 0.1f, drawing);
 }
 
-void BM_DecomposeTaperedStroke(benchmark::State& state) {
-    const std::vector<qb::Vec2> ring = TaperedStroke(static_cast<int>(state.range(0)));
+// Times the decomposition of one ring and reports its size and the pieces it gave.
+void TimeDecompose(benchmark::State& state, const std::vector<qb::Vec2>& ring) {
     size_t pieces = 0;
     for (auto _ : state) {
         const qb::PolygonDecomposition d = qb::PolygonDecomposer::Decompose(ring);
@@ -52,19 +52,17 @@ void BM_DecomposeTaperedStroke(benchmark::State& state) {
     state.counters["ring_points"] = static_cast<double>(ring.size());
     state.counters["pieces"] = static_cast<double>(pieces);
 }
+
+void BM_DecomposeTaperedStroke(benchmark::State& state) {
+    const std::vector<qb::Vec2> ring = TaperedStroke(static_cast<int>(state.range(0)));
+    TimeDecompose(state, ring);
+}
 BENCHMARK(BM_DecomposeTaperedStroke)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same stroke while it is being drawn: the crossing at its tip is the only one.
 void BM_DecomposeStrokeBeingDrawn(benchmark::State& state) {
     const std::vector<qb::Vec2> ring = TaperedStroke(static_cast<int>(state.range(0)), true);
-    size_t pieces = 0;
-    for (auto _ : state) {
-        const qb::PolygonDecomposition d = qb::PolygonDecomposer::Decompose(ring);
-        pieces = d.pieces.size();
-        benchmark::DoNotOptimize(d.area);
-    }
-    state.counters["ring_points"] = static_cast<double>(ring.size());
-    state.counters["pieces"] = static_cast<double>(pieces);
+    TimeDecompose(state, ring);
 }
 BENCHMARK(BM_DecomposeStrokeBeingDrawn)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -78,14 +76,7 @@ void BM_DecomposeLoopingStroke(benchmark::State& state) {
         centre.push_back(qb::Vec2{t * t - 1.0f, t * t * t - t} * 3.0f);
     }
     const std::vector<qb::Vec2> ring = Outline(centre, 0.3f, 0.1f);
-    size_t pieces = 0;
-    for (auto _ : state) {
-        const qb::PolygonDecomposition d = qb::PolygonDecomposer::Decompose(ring);
-        pieces = d.pieces.size();
-        benchmark::DoNotOptimize(d.area);
-    }
-    state.counters["ring_points"] = static_cast<double>(ring.size());
-    state.counters["pieces"] = static_cast<double>(pieces);
+    TimeDecompose(state, ring);
 }
 BENCHMARK(BM_DecomposeLoopingStroke)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
