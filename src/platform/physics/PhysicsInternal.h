@@ -92,6 +92,9 @@ struct BodyRecord {
     bool isImplicitStatic() const { return rigidbody.IsNull(); }
 };
 
+/// Number of ancestors: parents write their pose before their children.
+int DepthOf(const Transform& t);
+
 /// One Box2D shape as a collider describes it, already in body space.
 struct ShapeDesc {
     enum Kind : uint8_t { Circle, Polygon, Edge };

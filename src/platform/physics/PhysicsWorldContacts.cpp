@@ -1,0 +1,269 @@
+// Contact tracking and call-back delivery: touching pairs after each step, enter/stay/exit.
+#include "platform/physics/PhysicsInternal.h"
+
+#include <algorithm>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace qb {
+
+void PhysicsWorldImpl::RecordBegin(b2Contact* contact) {
+    // Box2D ends every contact it began (when shapes part, and when fixtures, bodies or
+    // their pairing go away), so this list is exactly the touching contacts.
+    touching_.push_back(contact);
+    if (!stepping_) return;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const b2Vec2 p =
+        contact->GetManifold()->pointCount > 0 ? wm.points[0] : fa->GetBody()->GetPosition();
+    const b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(p);
+    const b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(p);
+    uint64_t ua = fa->GetUserData().pointer, ub = fb->GetUserData().pointer;
+    Vec2 rel = FromB2(vb - va);
+    if (ua > ub) {
+        std::swap(ua, ub);
+        rel = -rel;
+    }
+    begins_.push_back({ua, ub, rel});
+}
+
+void PhysicsWorldImpl::RecordEnd(b2Contact* contact) {
+    for (size_t i = touching_.size(); i-- > 0;) {
+        if (touching_[i] != contact) continue;
+        touching_[i] = touching_.back();
+        touching_.pop_back();
+        return;
+    }
+}
+
+bool PhysicsWorldImpl::HasPair(const PairKey& key) const {
+    return std::binary_search(pairs_.begin(), pairs_.end(), key);
+}
+
+bool PhysicsWorldImpl::IsTouching(uint64_t a, uint64_t b) const {
+    if (a > b) std::swap(a, b);
+    return HasPair({a, b, 0}) || HasPair({a, b, 1});
+}
+
+bool PhysicsWorldImpl::IsTouchingLayers(uint64_t collider, LayerMask layers) const {
+    for (const PairKey& k : pairs_) {
+        if (k.a != collider && k.b != collider) continue;
+        const uint64_t other = k.a == collider ? k.b : k.a;
+        const Object* o = runtime.Resolve(Handle::Unpack(other));
+        if (o && layers.Contains(static_cast<const Collider2D*>(o)->gameObject().layer))
+            return true;
+    }
+    return false;
+}
+
+void PhysicsWorldImpl::CollectContacts() {
+    current_.clear();
+    for (b2Contact* contact : touching_) {
+        if (!contact->IsTouching()) continue;
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        const uint64_t ua = fa->GetUserData().pointer, ub = fb->GetUserData().pointer;
+        if (!ua || !ub) continue;
+        PairKey key{std::min(ua, ub), std::max(ua, ub), fa->IsSensor() || fb->IsSensor() ? 1u : 0u};
+        current_.push_back({key, static_cast<uint32_t>(current_.size()), ua > ub, contact});
+    }
+    std::sort(current_.begin(), current_.end(),
+              [](const CurrentContact& x, const CurrentContact& y) {
+                  return x.key < y.key || (x.key == y.key && x.order < y.order);
+              });
+
+    events_.clear();
+    pointsA_.clear();
+    nextPairs_.clear();
+    size_t i = 0, j = 0;
+    const size_t n = current_.size(), m = pairs_.size();
+    while (i < n || j < m) {
+        if (i < n && (j >= m || current_[i].key < pairs_[j])) {
+            size_t end = i + 1;
+            while (end < n && current_[end].key == current_[i].key)
+                ++end;
+            Event ev = MakeEvent(EventKind::Enter, current_[i].key);
+            FillPoints(&current_[i], &current_[end], ev);
+            for (const BeginRecord& b : begins_) {
+                if (b.a == ev.key.a && b.b == ev.key.b) {
+                    ev.relativeVelocity = b.relativeVelocity;
+                    break;
+                }
+            }
+            events_.push_back(ev);
+            nextPairs_.push_back(ev.key);
+            i = end;
+        } else if (j < m && (i >= n || pairs_[j] < current_[i].key)) {
+            events_.push_back(MakeEvent(EventKind::Exit, pairs_[j]));
+            ++j;
+        } else {
+            size_t end = i + 1;
+            while (end < n && current_[end].key == current_[i].key)
+                ++end;
+            Event ev = MakeEvent(EventKind::Stay, current_[i].key);
+            FillPoints(&current_[i], &current_[end], ev);
+            events_.push_back(ev);
+            nextPairs_.push_back(ev.key);
+            i = end;
+            ++j;
+        }
+    }
+    pairs_.swap(nextPairs_);
+}
+
+void PhysicsWorldImpl::FillPoints(const CurrentContact* first, const CurrentContact* last,
+                                  Event& ev) {
+    ev.pointStart = static_cast<uint32_t>(pointsA_.size());
+    if (ev.key.trigger) return;
+    bool haveVelocity = false;
+    for (const CurrentContact* cc = first; cc != last; ++cc) {
+        b2Contact* contact = cc->contact;
+        const b2Manifold* manifold = contact->GetManifold();
+        if (manifold->pointCount == 0) continue;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        // Box2D's normal points from fixture A to fixture B; each side wants it pointing
+        // from the other collider towards itself.
+        const Vec2 normalForA = cc->swapped ? FromB2(wm.normal) : -FromB2(wm.normal);
+        for (int k = 0; k < manifold->pointCount; ++k) {
+            ContactPoint2D cp;
+            cp.point = FromB2(wm.points[k]);
+            cp.separation = wm.separations[k];
+            cp.normalImpulse = manifold->points[k].normalImpulse;
+            cp.tangentImpulse = manifold->points[k].tangentImpulse;
+            cp.normal = normalForA;
+            pointsA_.push_back(cp);
+        }
+        if (!haveVelocity) {
+            haveVelocity = true;
+            const b2Vec2 p = wm.points[0];
+            const b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(p);
+            const b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(p);
+            const Vec2 rel = FromB2(vb - va);  // fixture B minus fixture A
+            ev.relativeVelocity = cc->swapped ? -rel : rel;
+        }
+    }
+    ev.pointCount = static_cast<uint32_t>(pointsA_.size()) - ev.pointStart;
+}
+
+void PhysicsWorldImpl::DeliverEvents() {
+    // Exits first, so that leaving one zone and entering the next in the same step ends
+    // inside the new one; stays last.
+    for (EventKind kind : {EventKind::Exit, EventKind::Enter, EventKind::Stay}) {
+        for (size_t e = 0; e < events_.size(); ++e) {
+            if (events_[e].kind != kind) continue;
+            const Event ev = events_[e];
+            const ContactPoint2D* pa = ev.pointCount ? &pointsA_[ev.pointStart] : nullptr;
+            Deliver(kind, ev.key, ev.key.a, ev.key.b, pa, ev.pointCount, ev.relativeVelocity);
+            if (!pa) {
+                Deliver(kind, ev.key, ev.key.b, ev.key.a, nullptr, 0, -ev.relativeVelocity);
+                continue;
+            }
+            // The other side sees the same points with the normals turned round.
+            flipped_.assign(pa, pa + ev.pointCount);
+            for (ContactPoint2D& cp : flipped_)
+                cp.normal = -cp.normal;
+            Deliver(kind, ev.key, ev.key.b, ev.key.a, flipped_.data(), ev.pointCount,
+                    -ev.relativeVelocity);
+        }
+    }
+}
+
+void PhysicsWorldImpl::DeliverExitNow(const PairKey& key) {
+    Deliver(EventKind::Exit, key, key.a, key.b, nullptr, 0, {});
+    Deliver(EventKind::Exit, key, key.b, key.a, nullptr, 0, {});
+}
+
+void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own, uint64_t other,
+                               const ContactPoint2D* points, uint32_t count,
+                               Vec2 relativeVelocity) {
+    auto resolve = [this](uint64_t packed) {
+        return static_cast<Collider2D*>(runtime.Resolve(Handle::Unpack(packed)));
+    };
+    Collider2D* ownC = resolve(own);
+    Collider2D* otherC = resolve(other);
+    if (!ownC || !otherC) return;
+    if (kind != EventKind::Exit && !HasPair(key)) return;
+    GameObject* go = nullptr;
+    GameObject* bodyGo = nullptr;
+    bool goActive = false, bodyActive = false;
+    Collision2D col;
+    // What the call-backs are told, worked out again only after a handler changed things.
+    auto describe = [&] {
+        go = &ownC->gameObject();
+        Rigidbody2D* ownBody = ownC->attachedRigidbody();
+        bodyGo = ownBody && &ownBody->gameObject() != go ? &ownBody->gameObject() : nullptr;
+        goActive = go->activeInHierarchy();
+        bodyActive = bodyGo && bodyGo->activeInHierarchy();
+        if (key.trigger) return;
+        col.collider = otherC;
+        col.otherCollider = ownC;
+        col.rigidbody = otherC->attachedRigidbody();
+        col.otherRigidbody = ownBody;
+        col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &otherC->gameObject();
+        col.transform = &col.gameObject->transform();
+        if (points) col.contacts = std::span<const ContactPoint2D>(points, count);
+        col.contactCount = static_cast<int>(count);
+        col.relativeVelocity = relativeVelocity;
+    };
+    describe();
+    // Every component of the collider's object, then of its body's object: a snapshot, as
+    // handlers may add or destroy components. Nested deliveries stack on top of it.
+    const size_t base = targets_.size();
+    for (const auto& comp : go->components())
+        targets_.push_back(comp->handle());
+    if (bodyGo) {
+        for (const auto& comp : bodyGo->components())
+            targets_.push_back(comp->handle());
+    }
+    const size_t end = targets_.size();
+    uint64_t seen = mutations_;
+    for (size_t i = base; i < end; ++i) {
+        auto* comp = static_cast<Component*>(runtime.Resolve(targets_[i]));
+        if (!comp || comp->destroyed()) continue;
+        if (seen != mutations_) {
+            // A handler changed colliders, bodies or the hierarchy: check everything again.
+            seen = mutations_;
+            ownC = resolve(own);
+            otherC = resolve(other);
+            if (!ownC || !otherC) break;
+            if (kind != EventKind::Exit && !HasPair(key)) break;
+            describe();
+        }
+        const GameObject& target = comp->gameObject();
+        if (!(&target == go ? goActive : bodyActive) || target.destroyPending()) continue;
+        if (key.trigger) {
+            switch (kind) {
+                case EventKind::Enter:
+                    comp->OnTriggerEnter2D(*otherC);
+                    break;
+                case EventKind::Stay:
+                    comp->OnTriggerStay2D(*otherC);
+                    break;
+                case EventKind::Exit:
+                    comp->OnTriggerExit2D(*otherC);
+                    break;
+            }
+        } else {
+            switch (kind) {
+                case EventKind::Enter:
+                    comp->OnCollisionEnter2D(col);
+                    break;
+                case EventKind::Stay:
+                    comp->OnCollisionStay2D(col);
+                    break;
+                case EventKind::Exit:
+                    comp->OnCollisionExit2D(col);
+                    break;
+            }
+        }
+    }
+    targets_.resize(base);
+}
+
+}  // namespace qb
