@@ -67,7 +67,7 @@ void BM_SynthesiseMusic(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
         std::optional<qb::AudioClip> clip = qb::Synth::LoadFile(file, error);
-        benchmark::DoNotOptimize(clip);
+        benchmark::DoNotOptimize(clip->Samples().data());
     }
 }
 BENCHMARK(BM_SynthesiseMusic)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// The run's sound output: the audio device and the clips rendered from assets/sounds.
+// The run's sound output: the audio device and the clips made from assets/sounds.
 // Installed once per runtime as a system so every AudioManager of the run finds them.
 #pragma once
 
@@ -23,6 +23,8 @@ class AudioOutput : public qb::EngineSystem {
     static AudioOutput* Of(const qb::Runtime& rt);
 
     qb::AudioDevice& device() { return *device_; }
+    /// Lets the device start music that waited for its clip.
+    void EndFrame() override { device_->Update(); }
     const qb::ClipLibrary& clips() const { return clips_; }
 
     /// For the report: every request that reached a recording device, oldest first, as

@@ -59,6 +59,9 @@ bool InstallAudio(qb::Runtime& rt, qb::Report& report, std::string& error) {
         device = qb::AudioDevice::Open([&rt](const std::string& line) { rt.log().Info(line); });
         if (auto* recorder = dynamic_cast<qb::RecordingAudioDevice*>(device.get())) {
             recorder->SetClock([&rt] { return rt.clock().time; });
+        } else {
+            // A recorder never reads samples; a real device gets them off the main thread.
+            clips.RenderInBackground();
         }
     }
     rt.AddSystem(std::make_unique<AudioOutput>(std::move(device), std::move(clips)));

@@ -24,10 +24,14 @@ class AudioDevice {
     /// Cuts every effect still sounding. Leaves the music alone.
     virtual void StopEffects() = 0;
     /// Puts `clip` in the music slot and starts it from its beginning, replacing whatever
-    /// the slot held (even the same clip). Effects are not touched.
+    /// the slot held (even the same clip). Effects are not touched. A device may hold the
+    /// start back until the clip has rendered; Update starts it then.
     virtual void PlayMusic(const AudioClip& clip, bool loop) = 0;
     /// Stops the music and empties the slot.
     virtual void StopMusic() = 0;
+
+    /// Once a frame, main thread: starts music held back for its clip.
+    virtual void Update() {}
 
     /// Name of the clip in the music slot, empty when none plays.
     virtual std::string MusicClip() const = 0;

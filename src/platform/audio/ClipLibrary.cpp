@@ -40,6 +40,17 @@ bool ClipLibrary::LoadFolder(const std::filesystem::path& folder) {
     return errors_.size() == faultsBefore;
 }
 
+void ClipLibrary::RenderInBackground() {
+    if (worker_) return;
+    // The worker holds its own references, so the library may move while it runs.
+    worker_ = std::make_shared<std::jthread>([clips = clips_](std::stop_token stop) {
+        for (const auto& clip : clips) {
+            if (stop.stop_requested()) return;
+            clip->Samples();
+        }
+    });
+}
+
 const AudioClip* ClipLibrary::Find(std::string_view name) const {
     for (const auto& clip : clips_) {
         if (clip->Name() == name) return clip.get();

@@ -77,6 +77,25 @@ void MixerAudioDevice::StopEffects() {
 void MixerAudioDevice::PlayMusic(const AudioClip& clip, bool loop) {
     Mix_HaltChannel(kMusicChannel);
     music_.clear();
+    pendingMusic_.reset();
+    if (!clip.Rendered()) {
+        pendingMusic_ = clip;
+        pendingLoop_ = loop;
+        music_ = clip.Name();
+        return;
+    }
+    StartMusic(clip, loop);
+}
+
+void MixerAudioDevice::Update() {
+    if (!pendingMusic_ || !pendingMusic_->Rendered()) return;
+    const AudioClip clip = std::move(*pendingMusic_);
+    pendingMusic_.reset();
+    StartMusic(clip, pendingLoop_);
+}
+
+void MixerAudioDevice::StartMusic(const AudioClip& clip, bool loop) {
+    music_.clear();
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) return;
     Mix_Volume(kMusicChannel, MIX_MAX_VOLUME);
@@ -85,11 +104,12 @@ void MixerAudioDevice::PlayMusic(const AudioClip& clip, bool loop) {
 
 void MixerAudioDevice::StopMusic() {
     Mix_HaltChannel(kMusicChannel);
+    pendingMusic_.reset();
     music_.clear();
 }
 
 std::string MixerAudioDevice::MusicClip() const {
-    return Mix_Playing(kMusicChannel) ? music_ : std::string();
+    return pendingMusic_ || Mix_Playing(kMusicChannel) ? music_ : std::string();
 }
 
 int MixerAudioDevice::EffectsSounding() const {

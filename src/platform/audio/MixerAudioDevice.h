@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +29,7 @@ class MixerAudioDevice : public AudioDevice {
     void StopEffects() override;
     void PlayMusic(const AudioClip& clip, bool loop) override;
     void StopMusic() override;
+    void Update() override;
     std::string MusicClip() const override;
     float EffectVolume() const override { return effectVolume_; }
     std::string_view BackendName() const override { return "mixer"; }
@@ -40,7 +42,13 @@ class MixerAudioDevice : public AudioDevice {
     // The clip converted to the device's format, made on first use and kept.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
 
+    void StartMusic(const AudioClip& clip, bool loop);
+
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
+    // Music asked for while its clip was still rendering elsewhere: starting it then
+    // would stall the frame, so Update starts it once the samples are there.
+    std::optional<AudioClip> pendingMusic_;
+    bool pendingLoop_ = false;
     std::string music_;
     float effectVolume_ = 1.0f;
 };

@@ -293,9 +293,7 @@ void ApplyMasterFilter(const FilterSpec& spec, Biquad::Kind kind, MixBuffer& mix
     }
 }
 
-}  // namespace
-
-AudioClip Synth::Render(const SoundRecipe& recipe, std::string name) {
+std::vector<int16_t> RenderPcm(const SoundRecipe& recipe) {
     const std::vector<Event> events = CollectEvents(recipe);
     MixBuffer mix{recipe.channels, 0, recipe.loop, {}};
     if (recipe.loop) {
@@ -319,14 +317,26 @@ AudioClip Synth::Render(const SoundRecipe& recipe, std::string name) {
     for (size_t i = 0; i < pcm.size(); ++i) {
         pcm[i] = int16_t(std::clamp(std::lround(mix.data[i] * scale), -32767L, 32767L));
     }
-    return AudioClip(std::move(name), recipe.channels, std::move(pcm));
+    return pcm;
+}
+
+}  // namespace
+
+AudioClip Synth::Render(const SoundRecipe& recipe, std::string name) {
+    return AudioClip(std::move(name), recipe.channels, RenderPcm(recipe));
+}
+
+AudioClip Synth::Prepare(SoundRecipe recipe, std::string name) {
+    const int channels = recipe.channels;
+    return AudioClip(std::move(name), channels,
+                     [recipe = std::move(recipe)] { return RenderPcm(recipe); });
 }
 
 std::optional<AudioClip> Synth::FromJson(const nlohmann::json& json, std::string name,
                                          const std::string& file, std::string& error) {
     SoundRecipe recipe;
     if (!SoundRecipe::Parse(json, file, recipe, error)) return std::nullopt;
-    return Render(recipe, std::move(name));
+    return Prepare(std::move(recipe), std::move(name));
 }
 
 std::optional<AudioClip> Synth::LoadFile(const std::filesystem::path& file, std::string& error) {

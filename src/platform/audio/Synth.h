@@ -1,5 +1,5 @@
-// Turns sound recipes into clips at start-up, so the repository ships no recorded audio.
-// Rendering is deterministic: the same recipe always gives the same samples.
+// Turns sound recipes into clips, so the repository ships no recorded audio. Rendering is
+// deterministic: the same recipe always gives the same samples, on any thread.
 #pragma once
 
 #include <filesystem>
@@ -19,14 +19,16 @@ class Synth {
     /// Looping recipes wrap the tails of their last notes round to the start, so the clip
     /// repeats without a seam.
     static AudioClip Render(const SoundRecipe& recipe, std::string name);
+    /// The same clip, rendered only when its samples are first read.
+    static AudioClip Prepare(SoundRecipe recipe, std::string name);
 
-    /// Checks and renders a parsed recipe; `file` names it in errors. On a fault returns
+    /// Checks a parsed recipe and prepares its clip; `file` names it in errors. On a fault returns
     /// nothing and puts "file: /pointer: expected ..." in `error`.
     static std::optional<AudioClip> FromJson(const nlohmann::json& json, std::string name,
                                              const std::string& file, std::string& error);
 
-    /// Reads, checks and renders a recipe file; the clip is named after the file without
-    /// its .json extension, letter for letter.
+    /// Reads and checks a recipe file and prepares its clip; the clip is named after the file
+    /// without its .json extension, letter for letter.
     static std::optional<AudioClip> LoadFile(const std::filesystem::path& file, std::string& error);
 };
 

@@ -120,6 +120,23 @@ TEST(MixerAudioDevice, EffectsOverlapAndStopTogether) {
     EXPECT_EQ(device->EffectsSounding(), 0);
     EXPECT_EQ(device->MusicClip(), "Music");
 
+    // Music whose clip is still to render waits for Update instead of stalling the frame;
+    // stopping it meanwhile means it never starts.
+    device->StopMusic();
+    const qb::AudioClip later = Tone("Music", "E4", 2.0), dropped = Tone("Other", "G4");
+    device->PlayMusic(later, true);
+    EXPECT_EQ(device->MusicClip(), "Music");
+    device->Update();
+    EXPECT_EQ(device->MusicClip(), "Music");
+    later.Samples();
+    device->Update();
+    EXPECT_EQ(device->MusicClip(), "Music");
+    device->PlayMusic(dropped, true);
+    device->StopMusic();
+    dropped.Samples();
+    device->Update();
+    EXPECT_EQ(device->MusicClip(), "");
+
     // Only one device at a time: a second would share SDL_mixer's global channels.
     EXPECT_EQ(qb::MixerAudioDevice::Create(error), nullptr);
     EXPECT_EQ(error, "the sound device is already open");

@@ -2,6 +2,10 @@
 
 #include "TestTempFolder.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/Synth.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -47,6 +51,39 @@ TEST(ClipLibrary, AMissingFolderIsAnError) {
                   (folder.Path() / "nowhere").string() + ": expected a folder of sound recipes", 0),
               0u);
     EXPECT_TRUE(library.Clips().empty());
+}
+
+TEST(ClipLibrary, ClipsRenderWhenFirstReadOrOnTheWorkerWithTheSameSamples) {
+    constexpr const char* kChord =
+        R"({"voices": [{"wave": "square", "note": "G4", "duration": 0.3},
+                       {"wave": "noise", "seed": 7, "duration": 0.2}]})";
+    const TempFolder folder;
+    folder.Write("Draw.json", kTone);
+    folder.Write("Win.json", kChord);
+    auto eager = [](const char* json, const char* name) {
+        qb::SoundRecipe recipe;
+        std::string error;
+        EXPECT_TRUE(qb::SoundRecipe::Parse(nlohmann::json::parse(json), name, recipe, error));
+        return qb::Synth::Render(recipe, name);
+    };
+
+    qb::ClipLibrary library;
+    ASSERT_TRUE(library.LoadFolder(folder.Path()));
+    const qb::AudioClip& draw = *library.Clips()[0];
+    EXPECT_FALSE(draw.Rendered());
+    EXPECT_EQ(draw.Channels(), 1);
+    // Reading renders; a copy shares the samples rather than rendering again.
+    const qb::AudioClip copy = draw;
+    EXPECT_EQ(copy.Samples(), eager(kTone, "Draw").Samples());
+    EXPECT_TRUE(draw.Rendered());
+    EXPECT_EQ(&copy.Samples(), &draw.Samples());
+    EXPECT_EQ(copy.Id(), draw.Id());
+
+    // The worker and this thread may both ask for a clip; it renders once, the same.
+    library.RenderInBackground();
+    const qb::ClipLibrary copyOfLibrary = library;  // shares the worker
+    EXPECT_EQ(library.Clips()[1]->Samples(), eager(kChord, "Win").Samples());
+    EXPECT_TRUE(copyOfLibrary.Clips()[1]->Rendered());
 }
 
 }  // namespace
