@@ -21,11 +21,7 @@ struct AudioClip::Pcm {
 };
 
 AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> samples, int sampleRate)
-    : name_(std::move(name)),
-      channels_(channels),
-      sampleRate_(sampleRate),
-      pcm_(std::make_shared<Pcm>()),
-      id_(nextClipId.fetch_add(1)) {
+    : AudioClip(std::move(name), channels, RenderSamples(), sampleRate) {
     pcm_->samples = std::move(samples);
     pcm_->ready = true;
 }
