@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/storage/MemoryStore.h"
 #include "progress/PrefServices.h"
+#include "progress/StoredRecord.h"
 
 PrefManager* PrefManager::pref = nullptr;
 
@@ -18,10 +19,6 @@ constexpr const char* kSound = "Sound";
 constexpr const char* kMusic = "Music";
 constexpr const char* kFirstRate = "FirstRate";
 constexpr const char* kFirstOpenTime = "First_Open_Time";
-// Beside each structured value: a copy of the last text known to be good, and the last
-// damaged text found, kept for inspection rather than thrown away.
-constexpr const char* kLastGoodSuffix = "_LastGood";
-constexpr const char* kDamagedSuffix = "_Damaged";
 
 }  // namespace
 
@@ -90,7 +87,8 @@ void PrefManager::LoadData() {
         ClearData();
     }
 
-    if (std::optional<MapStarTable> table = ReadStarTable()) {
+    if (auto table = StoredRecord::Read(store, runtime().log(), kLevelStarKey, "stars",
+                                        MapStarTable::FromStoredJson)) {
         MapStars = std::move(*table);
     } else {
         MapStars.Clear();
@@ -110,7 +108,8 @@ void PrefManager::LoadData() {
         }
     }
 
-    if (auto records = ReadSkinRecords()) {
+    if (auto records = StoredRecord::Read(store, runtime().log(), kSkinDataKey, "skins",
+                                          SkinData::FromStoredJson)) {
         skinData = std::move(*records);
     } else {
         skinData.clear();
@@ -125,63 +124,6 @@ void PrefManager::LoadData() {
     SaveMapStar();
     SaveSkinData();
     CheckIfCanBuyAnything();
-}
-
-// A stored text that does not parse must not cost the player their progress: the damaged
-// text is kept aside and the last good copy takes its place. Only without a good copy does
-// the value count as absent (the first-run state).
-std::optional<MapStarTable> PrefManager::ReadStarTable() {
-    qb::KeyValueStore& store = Store();
-    const std::string key = kLevelStarKey;
-    const std::string text = store.GetString(key, "");
-    if (text.empty()) return std::nullopt;
-    std::string error;
-    if (auto table = MapStarTable::FromStoredJson(text, error)) return table;
-    store.SetString(key + kDamagedSuffix, text);
-    std::string copyError;
-    const std::string copy = store.GetString(key + kLastGoodSuffix, "");
-    if (!copy.empty()) {
-        if (auto table = MapStarTable::FromStoredJson(copy, copyError)) {
-            runtime().log().Error(error + "; kept it as " + key + kDamagedSuffix +
-                                  " and restored the last good copy");
-            return table;
-        }
-    }
-    runtime().log().Error(
-        error + "; kept it as " + key + kDamagedSuffix +
-        (copy.empty() ? "; no good copy" : "; the good copy is damaged too: " + copyError) +
-        ", so the stars start afresh");
-    return std::nullopt;
-}
-
-std::optional<std::vector<std::shared_ptr<SkinData>>> PrefManager::ReadSkinRecords() {
-    qb::KeyValueStore& store = Store();
-    const std::string key = kSkinDataKey;
-    const std::string text = store.GetString(key, "");
-    if (text.empty()) return std::nullopt;
-    std::string error;
-    if (auto records = SkinData::FromStoredJson(text, error)) return records;
-    store.SetString(key + kDamagedSuffix, text);
-    std::string copyError;
-    const std::string copy = store.GetString(key + kLastGoodSuffix, "");
-    if (!copy.empty()) {
-        if (auto records = SkinData::FromStoredJson(copy, copyError)) {
-            runtime().log().Error(error + "; kept it as " + key + kDamagedSuffix +
-                                  " and restored the last good copy");
-            return records;
-        }
-    }
-    runtime().log().Error(
-        error + "; kept it as " + key + kDamagedSuffix +
-        (copy.empty() ? "; no good copy" : "; the good copy is damaged too: " + copyError) +
-        ", so the skins start afresh");
-    return std::nullopt;
-}
-
-void PrefManager::WriteWithCopy(const char* key, const std::string& text) {
-    qb::KeyValueStore& store = Store();
-    store.SetString(key, text);
-    store.SetString(std::string(key) + kLastGoodSuffix, text);
 }
 
 // --- switches, gold, level ------------------------------------------------------------------
@@ -290,7 +232,7 @@ void PrefManager::UnlockNewMap(int mapIndex) {
 
 void PrefManager::SaveMapStar() {
     const std::string text = MapStars.ToStoredJson();
-    WriteWithCopy(kLevelStarKey, text);
+    StoredRecord::Write(Store(), kLevelStarKey, text);
     runtime().log().Info(text);
 }
 
@@ -360,7 +302,7 @@ bool PrefManager::SetUsedSkin(UISkin* entry) {
 }
 
 void PrefManager::SaveSkinData() {
-    WriteWithCopy(kSkinDataKey, SkinData::ToStoredJson(skinData));
+    StoredRecord::Write(Store(), kSkinDataKey, SkinData::ToStoredJson(skinData));
 }
 
 void PrefManager::CheckIfCanBuyAnything() {

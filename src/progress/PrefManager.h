@@ -109,9 +109,6 @@ class PrefManager : public qb::Component {
 
   private:
     qb::KeyValueStore& Store() const;
-    std::optional<MapStarTable> ReadStarTable();
-    std::optional<std::vector<std::shared_ptr<SkinData>>> ReadSkinRecords();
-    void WriteWithCopy(const char* key, const std::string& text);
     void OpenRateBox();
 
     mutable std::unique_ptr<qb::MemoryStore> fallbackStore_;
