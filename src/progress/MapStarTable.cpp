@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
+
 std::vector<int>* MapStarTable::Find(int map) {
     for (auto& [number, levels] : maps_)
         if (number == map) return &levels;
@@ -47,10 +49,16 @@ std::string MapStarTable::ToStoredJson() const {
 std::optional<MapStarTable> MapStarTable::FromStoredJson(const std::string& text,
                                                          std::string& error) {
     // The ordered flavour keeps the members in stored order ("10" must not sort before "2").
+    if (text.size() > qb::kMaxJsonTextBytes) {
+        error = "LevelStar: larger than the limit of " + std::to_string(qb::kMaxJsonTextBytes) +
+                " bytes";
+        return std::nullopt;
+    }
     nlohmann::ordered_json doc;
     try {
         doc = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // Not only parse errors: a number beyond double range is an out-of-range error.
         error = std::string("LevelStar: does not parse: ") + e.what();
         return std::nullopt;
     }
@@ -73,10 +81,12 @@ std::optional<MapStarTable> MapStarTable::FromStoredJson(const std::string& text
         std::vector<int> levels;
         for (size_t i = 0; i < value.size(); ++i) {
             const auto& v = value[i];
-            if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN ||
-                v.get<int64_t>() > INT32_MAX) {
+            // A level has 0 to 3 stars; anything else is damage, and would also let the
+            // total overflow.
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 3) {
                 error = "LevelStar: /" + key + "/" + std::to_string(i) +
-                        ": expected a star count (an integer)";
+                        ": expected a star count from 0 to 3, got " +
+                        v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
                 return std::nullopt;
             }
             levels.push_back(v.get<int>());

@@ -25,6 +25,10 @@ TEST(PrefManagerRecovery, DamagedStarsComeBackFromTheLastGoodCopyAndAreKeptAside
         {"wrong shape", R"({"1":"three"})", R"({"1":[3]})", R"({"1":[3]})"},
         {"no copy: first-run state", R"(garbage)", nullptr, R"({"1":[0]})"},
         {"copy damaged too", R"([1,2)", R"({"x":[1]})", R"({"1":[0]})"},
+        {"number beyond double range", R"({"1":[1e400]})", R"({"1":[2]})", R"({"1":[2]})"},
+        {"counts that would overflow the total", R"({"1":[2147483647,2147483647]})",
+         R"({"1":[3,1]})", R"({"1":[3,1]})"},
+        {"negative count", R"({"1":[3,-1]})", R"({"1":[3,0]})", R"({"1":[3,0]})"},
     };
     for (const auto& c : cases) {
         PrefFixture f;
@@ -40,18 +44,21 @@ TEST(PrefManagerRecovery, DamagedStarsComeBackFromTheLastGoodCopyAndAreKeptAside
 }
 
 TEST(PrefManagerRecovery, DamagedSkinRecordsComeBackFromTheLastGoodCopy) {
-    PrefFixture f;
-    f.Seed(R"({"1":[0]})");
     const std::string good = R"([{"price":0,"status":2,"id":"1","name":"Biscuit"},)"
                              R"({"price":60,"status":1,"id":"2","name":"Domino"}])";
-    f.memory->SetString("SkinData", R"([{"price":0,"status":2,"id":1}])");  // id not text
-    f.memory->SetString("SkinData_LastGood", good);
-    PrefManager* p = f.Create();
-    EXPECT_EQ(f.Stored("SkinData"), good);
-    ASSERT_TRUE(p->CurrentSkin());
-    EXPECT_EQ(p->CurrentSkin()->name, "Domino");
-    EXPECT_TRUE(LoggedError(f.rt, "SkinData"));
-    EXPECT_EQ(f.Stored("SkinData_Damaged"), R"([{"price":0,"status":2,"id":1}])");
+    for (const char* damaged : {R"([{"price":0,"status":2,"id":1}])",  // id not text
+                                R"([{"price":1e400,"status":2,"id":"1"}])"}) {
+        PrefFixture f;
+        f.Seed(R"({"1":[0]})");
+        f.memory->SetString("SkinData", damaged);
+        f.memory->SetString("SkinData_LastGood", good);
+        PrefManager* p = f.Create();
+        EXPECT_EQ(f.Stored("SkinData"), good);
+        ASSERT_TRUE(p->CurrentSkin());
+        EXPECT_EQ(p->CurrentSkin()->name, "Domino");
+        EXPECT_TRUE(LoggedError(f.rt, "SkinData"));
+        EXPECT_EQ(f.Stored("SkinData_Damaged"), damaged);
+    }
 }
 
 TEST(PrefManagerRecovery, EverySaveRefreshesTheGoodCopy) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Input.h"
+#include "platform/core/Json.h"
 
 namespace qb {
 
@@ -20,13 +20,28 @@ struct ScriptError {
     std::string expected;
 };
 
-Vec2 ReadPoint(const json& v, const std::string& pointer) {
+// Events past this frame would never be reached by a run, and strokes ending past it
+// would overflow the frame count.
+constexpr long long kLastFrame = 100'000'000;
+
+// Positions are clicks on the reference screen or points in the level, a few thousand
+// pixels or metres at most; far larger ones only overflow the physics engine.
+constexpr float kScreenLimit = 100'000.0f;
+constexpr float kWorldLimit = 10'000.0f;
+
+Vec2 ReadPoint(const json& v, const std::string& pointer, float limit) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         throw ScriptError{pointer, "an array of two numbers [x, y]"};
     }
-    const Vec2 p{v[0].get<float>(), v[1].get<float>()};
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw ScriptError{pointer, "finite numbers"};
-    return p;
+    const double x = v[0].get<double>();
+    const double y = v[1].get<double>();
+    if (!(std::fabs(x) <= limit) || !(std::fabs(y) <= limit)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", -static_cast<double>(limit),
+                      static_cast<double>(limit));
+        throw ScriptError{pointer, std::string("coordinates from ") + range};
+    }
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 void ReadPosition(const json& e, const std::string& at, InputEvent& ev, bool required) {
@@ -39,7 +54,8 @@ void ReadPosition(const json& e, const std::string& at, InputEvent& ev, bool req
     }
     ev.hasPosition = true;
     ev.worldSpace = world;
-    ev.position = ReadPoint(e[world ? "world" : "screen"], at + (world ? "/world" : "/screen"));
+    ev.position = ReadPoint(e[world ? "world" : "screen"], at + (world ? "/world" : "/screen"),
+                            world ? kWorldLimit : kScreenLimit);
 }
 
 void ParseEvent(const json& e, const std::string& at, std::vector<InputEvent>& out) {
@@ -53,7 +69,7 @@ void ParseEvent(const json& e, const std::string& at, std::vector<InputEvent>& o
         }
     }
     if (!e.contains("frame") || !e["frame"].is_number_integer() ||
-        e["frame"].get<long long>() < 0 || e["frame"].get<long long>() > 100'000'000) {
+        e["frame"].get<long long>() < 0 || e["frame"].get<long long>() > kLastFrame) {
         throw ScriptError{at + "/frame", "a frame number from 0"};
     }
     InputEvent ev;
@@ -102,11 +118,15 @@ void ParseEvent(const json& e, const std::string& at, std::vector<InputEvent>& o
             throw ScriptError{at + "/stroke", "an array of [x, y] world points"};
         int step = 1;
         if (e.contains("step")) {
-            if (!e["step"].is_number_integer() || e["step"].get<int>() < 1 ||
-                e["step"].get<int>() > 600) {
+            if (!e["step"].is_number_integer() || e["step"].get<long long>() < 1 ||
+                e["step"].get<long long>() > 600) {
                 throw ScriptError{at + "/step", "frames per point from 1 to 600"};
             }
             step = e["step"].get<int>();
+        }
+        if (ev.frame + static_cast<long long>(pts.size()) * step > kLastFrame) {
+            throw ScriptError{at + "/stroke",
+                              "a stroke that ends by frame " + std::to_string(kLastFrame)};
         }
         int frame = ev.frame;
         for (size_t i = 0; i < pts.size(); ++i) {
@@ -115,7 +135,7 @@ void ParseEvent(const json& e, const std::string& at, std::vector<InputEvent>& o
             s.kind = i == 0 ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerMove;
             s.hasPosition = true;
             s.worldSpace = true;
-            s.position = ReadPoint(pts[i], at + "/stroke/" + std::to_string(i));
+            s.position = ReadPoint(pts[i], at + "/stroke/" + std::to_string(i), kWorldLimit);
             out.push_back(s);
             frame += step;
         }
@@ -129,23 +149,23 @@ void ParseEvent(const json& e, const std::string& at, std::vector<InputEvent>& o
 }  // namespace
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": could not open";
+    std::string text;
+    try {
+        text = ReadTextFile(path, path);
+    } catch (const JsonError& e) {
+        error = e.what();
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& source,
                                               std::string& error) {
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = source + ": not valid JSON: " + e.what();
+        doc = ParseJson(text, source);
+    } catch (const JsonError& e) {
+        error = source + ": not valid JSON: " + e.Message();
         return std::nullopt;
     }
     InputScript script;

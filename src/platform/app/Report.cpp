@@ -57,7 +57,9 @@ Report::Json Report::Build(Runtime& rt, int frames, const std::vector<std::strin
 }
 
 bool Report::Write(const Json& report, const std::string& target, std::string& error) {
-    const std::string text = report.dump(2) + "\n";
+    // Names, paths and stored values come from outside and need not be UTF-8: a bad byte
+    // becomes U+FFFD rather than aborting the report.
+    const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     if (target == "-") {
         std::cout << text;
         return true;

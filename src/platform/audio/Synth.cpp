@@ -348,7 +348,8 @@ std::optional<AudioClip> Synth::LoadFile(const std::filesystem::path& file, std:
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Also out-of-range numbers (1e400), which the library does not count as parse errors.
         std::string what = e.what();
         const size_t bracket = what.find("] ");
         if (bracket != std::string::npos) what = what.substr(bracket + 2);

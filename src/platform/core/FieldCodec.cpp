@@ -30,7 +30,21 @@ GameObject* WalkPath(GameObject* root, const std::string& path) {
     return at;
 }
 
+int CountInTree(GameObject* root, const std::string& name) {
+    int n = root->name == name ? 1 : 0;
+    for (Transform* c : root->transform().children())
+        n += CountInTree(&c->gameObject(), name);
+    return n;
+}
+
 }  // namespace
+
+int LoadScope::CountNamed(const std::string& name) const {
+    int n = 0;
+    for (GameObject* root : roots_)
+        n += CountInTree(root, name);
+    return n;
+}
 
 GameObject* LoadScope::FindByPath(const std::string& path) const {
     for (GameObject* root : roots_) {
@@ -67,8 +81,10 @@ int ReadEnumIndex(const Json& v, const JsonContext& ctx, const std::vector<std::
 void FieldCodec<Vec3>::Read(const Json& v, const JsonContext& ctx, LoadScope&, Vec3& out) {
     const Json& arr = AsArray(v, ctx);
     if (arr.size() != 2 && arr.size() != 3) ctx.Fail("expected [x, y] or [x, y, z]");
-    out = {AsFloat(arr[0], ctx.At(size_t{0})), AsFloat(arr[1], ctx.At(size_t{1})),
-           arr.size() == 3 ? AsFloat(arr[2], ctx.At(size_t{2})) : 0.0f};
+    const float lim = kDesignerNumberLimit;
+    out = {AsFloat(arr[0], ctx.At(size_t{0}), -lim, lim),
+           AsFloat(arr[1], ctx.At(size_t{1}), -lim, lim),
+           arr.size() == 3 ? AsFloat(arr[2], ctx.At(size_t{2}), -lim, lim) : 0.0f};
 }
 
 void FieldCodec<Template>::Read(const Json& v, const JsonContext& ctx, LoadScope& scope,
@@ -99,6 +115,15 @@ void ReadRef(const Json& v, const JsonContext& ctx, LoadScope& scope,
     scope.Defer([path, ctx, &scope, assign, expectedComponent] {
         GameObject* go = scope.FindByPath(path);
         if (!go) ctx.Fail("expected a reference to an object, no object '" + path + "'");
+        // A bare name shared by two objects of the file may mean either: which one is
+        // found would depend on the order of the file, so say so instead.
+        if (path.find('/') == std::string::npos) {
+            const int named = scope.CountNamed(path);
+            if (named > 1) {
+                ctx.Fail("expected a reference to one object, " + std::to_string(named) +
+                         " objects are named '" + path + "' (give them names of their own)");
+            }
+        }
         if (!assign(go)) {
             ctx.Fail(std::string("expected ") + expectedComponent + ", '" + path +
                      "' has no such component");

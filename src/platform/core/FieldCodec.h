@@ -29,6 +29,8 @@ class LoadScope {
     /// "A/B/C": a path from one of this load's roots; a single name also matches any
     /// object of the load, then any active object of the scene.
     GameObject* FindByPath(const std::string& path) const;
+    /// How many objects of this load carry the name.
+    int CountNamed(const std::string& name) const;
     void Defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
     /// Runs the fix-ups (they may throw JsonError).
     void Resolve();
@@ -39,6 +41,11 @@ class LoadScope {
     std::vector<GameObject*> roots_;
     std::vector<std::function<void()>> fixups_;
 };
+
+/// No designer number (a position in pixels or metres, a size, a force) comes near this;
+/// larger ones only overflow the physics and the renderer further on, so every number
+/// field is held to it where it is read.
+constexpr float kDesignerNumberLimit = 1e6f;
 
 int ReadEnumIndex(const Json& v, const JsonContext& ctx, const std::vector<std::string>& names);
 
@@ -60,7 +67,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static void Read(const Json& v, const JsonContext& ctx, LoadScope&, float& out) {
-        out = AsFloat(v, ctx);
+        out = AsFloat(v, ctx, -kDesignerNumberLimit, kDesignerNumberLimit);
     }
 };
 template <>
@@ -72,7 +79,7 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static void Read(const Json& v, const JsonContext& ctx, LoadScope&, Vec2& out) {
-        out = AsVec2(v, ctx);
+        out = AsVec2(v, ctx, -kDesignerNumberLimit, kDesignerNumberLimit);
     }
 };
 template <>

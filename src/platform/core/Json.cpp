@@ -88,7 +88,7 @@ std::string Number(double v) {
 // What a wrong value looked like: scalars in full, containers by kind only.
 std::string Got(const Json& value) {
     if (value.is_structured()) return "got " + std::string(JsonKindName(value));
-    return "got " + value.dump();
+    return "got " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 template <typename T>
@@ -114,11 +114,16 @@ const Json& Require(const Json& obj, std::string_view key, const JsonContext& ct
     return *value;
 }
 
+JsonError TooLarge(const std::string& name, size_t limit) {
+    return JsonError::ForFile(name, "larger than the limit of " + std::to_string(limit) + " bytes");
+}
+
 constexpr std::string_view kColorText = "a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
 
 }  // namespace
 
 Json ParseJson(std::string_view text, const std::string& name) {
+    if (text.size() > kMaxJsonTextBytes) throw TooLarge(name, kMaxJsonTextBytes);
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -127,7 +132,29 @@ Json ParseJson(std::string_view text, const std::string& name) {
         throw JsonError::ForFile(name, "parse error at line " + std::to_string(line) + ", column " +
                                            std::to_string(column) + ": " +
                                            ParseErrorDescription(e.what()));
+    } catch (const Json::exception& e) {
+        // Out of range: a number beyond double range (1e400) is not a parse error to the
+        // library, but it is one to the file's author.
+        throw JsonError::ForFile(name, "parse error: " + ParseErrorDescription(e.what()));
     }
+}
+
+std::string ReadTextFile(const std::filesystem::path& path, const std::string& name, size_t limit) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw JsonError::ForFile(name, "is a directory, expected a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw JsonError::ForFile(name, "could not open");
+    // Read at most one byte past the limit: a device that never ends is refused too.
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= limit) {
+        in.read(buffer, static_cast<std::streamsize>(sizeof buffer));
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) throw JsonError::ForFile(name, "could not read");
+    if (text.size() > limit) throw TooLarge(name, limit);
+    return text;
 }
 
 Json LoadJsonFile(const std::filesystem::path& path) {
@@ -135,13 +162,7 @@ Json LoadJsonFile(const std::filesystem::path& path) {
 }
 
 Json LoadJsonFile(const std::filesystem::path& path, const std::string& name) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw JsonError::ForFile(name, "could not open");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw JsonError::ForFile(name, "could not open");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw JsonError::ForFile(name, "could not read");
-    return ParseJson(text, name);
+    return ParseJson(ReadTextFile(path, name), name);
 }
 
 std::string_view JsonKindName(const Json& value) {
@@ -205,13 +226,14 @@ std::string AsString(const Json& value, const JsonContext& ctx) {
     return value.get<std::string>();
 }
 
-Vec2 AsVec2(const Json& value, const JsonContext& ctx) {
+Vec2 AsVec2(const Json& value, const JsonContext& ctx, float min, float max) {
     if (!value.is_array() || value.size() != 2) {
         ctx.Fail("expected [x, y], " +
                  (value.is_array() ? "got an array of length " + std::to_string(value.size())
                                    : Got(value)));
     }
-    return {AsFloat(value[0], ctx.At(size_t{0})), AsFloat(value[1], ctx.At(size_t{1}))};
+    return {AsFloat(value[0], ctx.At(size_t{0}), min, max),
+            AsFloat(value[1], ctx.At(size_t{1}), min, max)};
 }
 
 Color AsColor(const Json& value, const JsonContext& ctx) {

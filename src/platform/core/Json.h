@@ -57,13 +57,23 @@ class JsonContext {
     std::string pointer_;
 };
 
-/// Reads and parses a whole file. Throws JsonError "path: could not open" or
+/// No designer file, input script or stored text comes near this size; anything larger
+/// (a device file such as /dev/zero, say) is refused before it is read in full.
+constexpr size_t kMaxJsonTextBytes = 8 * 1024 * 1024;
+
+/// Reads a whole file of at most `limit` bytes. Throws JsonError "path: could not open",
+/// "path: is a directory, expected a file" or "path: larger than the limit of N bytes".
+std::string ReadTextFile(const std::filesystem::path& path, const std::string& name,
+                         size_t limit = kMaxJsonTextBytes);
+
+/// Reads and parses a whole file. Throws JsonError as ReadTextFile does, or
 /// "path: parse error at line L, column C: ...".
 Json LoadJsonFile(const std::filesystem::path& path);
 /// As above, naming the file `name` in errors (a path relative to the source tree, say).
 Json LoadJsonFile(const std::filesystem::path& path, const std::string& name);
 /// Parses text that came from elsewhere (a stored value, say); `name` stands in for the
-/// file name in the error. Use this rather than Json::parse (see Json.cpp).
+/// file name in the error. Use this rather than Json::parse (see Json.cpp): every fault
+/// of the library (a number beyond double range, say) becomes a JsonError.
 Json ParseJson(std::string_view text, const std::string& name);
 
 /// Kind of a value in words ("a number", "an object", ...), for messages.
@@ -78,8 +88,10 @@ int AsInt(const Json& value, const JsonContext& ctx, int min = std::numeric_limi
           int max = std::numeric_limits<int>::max());
 bool AsBool(const Json& value, const JsonContext& ctx);
 std::string AsString(const Json& value, const JsonContext& ctx);
-/// [x, y]
-Vec2 AsVec2(const Json& value, const JsonContext& ctx);
+/// [x, y], each coordinate in [min, max]
+Vec2 AsVec2(const Json& value, const JsonContext& ctx,
+            float min = std::numeric_limits<float>::lowest(),
+            float max = std::numeric_limits<float>::max());
 /// "#RRGGBB" or "#RRGGBBAA"
 Color AsColor(const Json& value, const JsonContext& ctx);
 /// Checks the kind and returns the value itself, for walking into it.

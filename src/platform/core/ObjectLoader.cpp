@@ -1,6 +1,7 @@
 #include "platform/core/ObjectLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -34,6 +35,44 @@ class BuildScope {
   private:
     Runtime& rt_;
 };
+
+// Depth and object count of the load under way on this thread. Templates spawn through
+// loaders of their own, so the count spans every loader of one outermost build.
+thread_local int loadDepth = 0;
+thread_local int objectsLoaded = 0;
+
+class DepthGuard {
+  public:
+    explicit DepthGuard(const JsonContext& ctx) {
+        if (loadDepth == 0) objectsLoaded = 0;
+        if (loadDepth >= ObjectLoader::kMaxDepth) {
+            ctx.Fail("expected objects nested at most " + std::to_string(ObjectLoader::kMaxDepth) +
+                     " deep (children and templates)");
+        }
+        if (++objectsLoaded > ObjectLoader::kMaxObjects) {
+            ctx.Fail("expected at most " + std::to_string(ObjectLoader::kMaxObjects) +
+                     " objects in one load");
+        }
+        ++loadDepth;
+    }
+    ~DepthGuard() { --loadDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+// Ten turns either way; larger angles are typing slips and lose precision.
+constexpr float kMaxRotation = 3600.0f;
+// A scale of 0 collapses shapes Box2D cannot take; beyond these a level is unplayable.
+constexpr float kMinScale = 0.001f;
+constexpr float kMaxScale = 1000.0f;
+
+float ReadScaleFactor(const Json& v, const JsonContext& ctx) {
+    const float k = AsFloat(v, ctx, -kMaxScale, kMaxScale);
+    if (std::fabs(k) < kMinScale) {
+        ctx.Fail("expected a scale from 0.001 to 1000 either way (not 0), got " + v.dump());
+    }
+    return k;
+}
 
 }  // namespace
 
@@ -84,6 +123,7 @@ std::vector<GameObject*> ObjectLoader::BuildAll(const Json& objects, const JsonC
 
 GameObject* ObjectLoader::BuildTree(const Json& object, const JsonContext& ctx, Transform* parent,
                                     LoadScope& scope) {
+    DepthGuard depth(ctx);
     AsObject(object, ctx);
     CheckFields(object, ctx,
                 {"name", "template", "tag", "layer", "active", "position", "rotation", "scale",
@@ -111,16 +151,20 @@ GameObject* ObjectLoader::BuildTree(const Json& object, const JsonContext& ctx, 
             t.SetLocalPosition(p);
         }
         if (HasField(object, "rotation", ctx))
-            t.SetLocalRotation(ReadFloat(object, "rotation", ctx));
+            t.SetLocalRotation(ReadFloat(object, "rotation", ctx, -kMaxRotation, kMaxRotation));
         if (HasField(object, "scale", ctx)) {
             const Json& s = object["scale"];
+            const JsonContext sctx = ctx.At("scale");
             if (s.is_number()) {
-                const float k = AsFloat(s, ctx.At("scale"));
+                const float k = ReadScaleFactor(s, sctx);
                 t.SetLocalScale({k, k, 1});
             } else {
-                Vec3 k;
-                FieldCodec<Vec3>::Read(s, ctx.At("scale"), scope, k);
-                t.SetLocalScale({k.x, k.y, s.size() == 3 ? k.z : 1.0f});
+                const Json& arr = AsArray(s, sctx);
+                if (arr.size() != 2 && arr.size() != 3) sctx.Fail("expected [x, y] or [x, y, z]");
+                const float kx = ReadScaleFactor(arr[0], sctx.At(size_t{0}));
+                const float ky = ReadScaleFactor(arr[1], sctx.At(size_t{1}));
+                const float kz = arr.size() == 3 ? ReadScaleFactor(arr[2], sctx.At(size_t{2})) : 1;
+                t.SetLocalScale({kx, ky, kz});
             }
         }
         if (HasField(object, "active", ctx)) go->SetActive(ReadBool(object, "active", ctx));

@@ -38,6 +38,12 @@ class TemplateLibrary {
 
 class ObjectLoader {
   public:
+    /// Children within children, templates within templates: deeper trees are refused
+    /// rather than recursing until the stack runs out.
+    static constexpr int kMaxDepth = 64;
+    /// Objects one outermost load may create, counting every template instance in it.
+    static constexpr int kMaxObjects = 10000;
+
     ObjectLoader(const ComponentRegistry& registry, const TemplateLibrary* templates)
         : registry_(registry), templates_(templates) {}
 

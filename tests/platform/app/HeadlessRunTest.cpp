@@ -61,6 +61,21 @@ TEST_F(HeadlessRunTest, BadFlagsAndScriptsExitWithCodeTwo) {
     EXPECT_EQ(RunGame("--headless --input " + (dir / "bad.json").string()), 2);
     EXPECT_EQ(RunGame("--headless --input " + (dir / "missing.json").string()), 2);
     EXPECT_EQ(RunGame("--headless --scene NoSuchScene --frames 1"), 2);
+    // Not files of JSON text: a device without end, a folder.
+    EXPECT_EQ(RunGame("--headless --input /dev/zero"), 2);
+    EXPECT_EQ(RunGame("--headless --input " + dir.string()), 2);
+}
+
+TEST_F(HeadlessRunTest, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    ASSERT_EQ(
+        RunGame(
+            "--headless --scene Sandbox --frames 2 --watch \"$(printf 'Box\\377')1\" --report " +
+            (dir / "r.json").string()),
+        0);
+    EXPECT_NE(ReadFile(dir / "r.json")
+                  .find("\"Box\xEF\xBF\xBD"
+                        "1\": null"),
+              std::string::npos);
 }
 
 }  // namespace

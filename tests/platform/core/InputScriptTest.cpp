@@ -24,6 +24,16 @@ TEST(InputScript, MalformedScriptsNameTheFieldAndWhatWasExpected) {
          "/events/0/colour: expected no such field"},
         {R"({"events":[{"frame":1,"stroke":[[0,0],[1,"x"]]}]})", "/events/0/stroke/1: expected"},
         {"{\"events\":[", "x.json: not valid JSON"},
+        {R"({"events":[{"frame":1,"pointer":"down","world":[1e400,0]}]})",
+         "x.json: not valid JSON: parse error: "},
+        {R"({"events":[{"frame":1,"pointer":"down","world":[1e20,0]}]})",
+         "/events/0/world: expected coordinates from -10000 to 10000"},
+        {R"({"events":[{"frame":1,"pointer":"down","screen":[1e30,0]}]})",
+         "/events/0/screen: expected coordinates from -100000 to 100000"},
+        {R"({"events":[{"frame":99999999,"stroke":[[0,0],[1,0]],"step":600}]})",
+         "/events/0/stroke: expected a stroke that ends by frame 100000000"},
+        {R"({"events":[{"frame":1,"stroke":[[0,0]],"step":4294967297}]})",
+         "/events/0/step: expected frames per point from 1 to 600"},
     };
     for (const auto& c : cases) {
         std::string error;

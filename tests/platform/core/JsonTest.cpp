@@ -108,7 +108,7 @@ TEST(Json, LoadJsonFileNamesTheFileAndThePlaceOfAParseError) {
     const auto missing = tmp.Path() / "missing.json";
     EXPECT_EQ(ErrorOf([&] { qb::LoadJsonFile(missing); }), missing.string() + ": could not open");
     EXPECT_EQ(ErrorOf([&] { qb::LoadJsonFile(tmp.Path()); }),
-              tmp.Path().string() + ": could not open");
+              tmp.Path().string() + ": is a directory, expected a file");
 
     struct Case {
         const char* text;
@@ -127,6 +127,27 @@ TEST(Json, LoadJsonFileNamesTheFileAndThePlaceOfAParseError) {
         EXPECT_GT(error.size(), prefix.size()) << "no description: " << error;
         EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
     }
+}
+
+// Faults the library reports as other than parse errors, and inputs without end, must
+// still become the file's own error rather than end the program.
+TEST(Json, OutOfRangeNumbersAndEndlessFilesAreFileErrors) {
+    EXPECT_EQ(ErrorOf([] { qb::ParseJson(R"({"x": 1e400})", "big.json"); }).rfind("big.json: ", 0),
+              0u);
+    EXPECT_NE(ErrorOf([] { qb::ParseJson("[-1e400]", "big.json"); }).find("number overflow"),
+              std::string::npos);
+    EXPECT_EQ(ErrorOf([] { qb::LoadJsonFile("/dev/zero", "zero"); }),
+              "zero: larger than the limit of " + std::to_string(qb::kMaxJsonTextBytes) + " bytes");
+    EXPECT_EQ(ErrorOf([] { qb::ParseJson(std::string(qb::kMaxJsonTextBytes + 1, ' '), "s"); }),
+              "s: larger than the limit of " + std::to_string(qb::kMaxJsonTextBytes) + " bytes");
+}
+
+TEST(Json, AStringValueThatIsNotUtf8IsQuotedInTheMessage) {
+    Json j;
+    j["name"] = std::string("bad\xff");
+    EXPECT_EQ(ErrorOf([&] { qb::ReadInt(j, "name", kFile); }),
+              "levels/level07.json: /name: expected an integer, got \"bad\xEF\xBF\xBD"
+              "\"");
 }
 
 }  // namespace

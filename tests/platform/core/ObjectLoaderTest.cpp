@@ -89,6 +89,17 @@ TEST_F(ObjectLoaderTest, FaultsNameFilePointerAndExpectationAndLeaveNothingBehin
         {R"([{"name": "A", "components": [{"type": "Designer", "bee": "Wasp"}]}])",
          "/0/components/0/bee: expected the name of a template, got 'Wasp'"},
         {R"([{"name": "A"}, {"name": "B", "position": [1]}])", "level.json: /1/position"},
+        // Values that would overflow the physics and the renderer further on.
+        {R"([{"name": "A", "position": [1e37, 0]}])",
+         "level.json: /0/position/0: expected a number from -1e+06 to 1e+06, got 1e+37"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "width": 1e30}]}])",
+         "/0/components/0/width: expected a number from -1e+06 to 1e+06"},
+        {R"([{"name": "A", "rotation": 1e37}])", "/0/rotation: expected a number from -3600"},
+        {R"([{"name": "A", "scale": 0}])", "/0/scale: expected a scale from 0.001 to 1000"},
+        {R"([{"name": "A", "scale": [1, 1e30]}])", "/0/scale/1: expected a number from -1000"},
+        {R"([{"name": "A", "components": [{"type": "Designer", "store": {"ref": "B"}}]},
+             {"name": "B"}, {"name": "C", "children": [{"name": "B"}]}])",
+         "/0/components/0/store: expected a reference to one object, 2 objects are named 'B'"},
     };
     for (const auto& c : cases) {
         try {
@@ -100,6 +111,39 @@ TEST_F(ObjectLoaderTest, FaultsNameFilePointerAndExpectationAndLeaveNothingBehin
         }
         EXPECT_EQ(rt.objectCount(), 0u) << "nothing half-built stays: " << c.json;
     }
+}
+
+// Trees deep enough to exhaust the stack, or templates that spawn themselves, are
+// refused at a depth no real file reaches.
+TEST_F(ObjectLoaderTest, NestingIsBoundedForChildrenAndTemplates) {
+    Json deep = Json::object();
+    Json* at = &deep;
+    for (int i = 0; i < 20000; ++i) {
+        (*at)["children"] = Json::array({Json::object()});
+        at = &(*at)["children"][0];
+    }
+    try {
+        ObjectLoader(registry, &templates).Build(deep, JsonContext("deep.json"));
+        ADD_FAILURE() << "no error for 20000 levels";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("expected objects nested at most 64 deep"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(rt.objectCount(), 0u);
+
+    const Json loop = ParseJson(R"({"template": "Loop"})", "loop.json");
+    const ComponentRegistry& reg = registry;
+    templates.Add(Template("Loop", [&](const std::string&) -> GameObject* {
+        try {
+            return ObjectLoader(reg, &templates).Build(loop, JsonContext("loop.json"));
+        } catch (const JsonError&) {
+            return nullptr;
+        }
+    }));
+    EXPECT_THROW(ObjectLoader(registry, &templates).Build(loop, JsonContext("loop.json")),
+                 JsonError);
+    EXPECT_EQ(rt.objectCount(), 0u);
 }
 
 }  // namespace
