@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
+
+#include "platform/render/RendererChoice.h"
 
 namespace qb {
 
@@ -38,6 +41,19 @@ SDL_FRect Snap(const SDL_FRect& r) {
 
 float ClampFill(float amount) {
     return std::isfinite(amount) ? Clamp01(amount) : 0.0f;
+}
+
+// An "accelerated" GL renderer whose driver draws on the CPU (the GL context is current
+// right after SDL creates the renderer).
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name != nullptr && IsSoftwareGl(reinterpret_cast<const char*>(name));
 }
 
 }  // namespace
@@ -84,12 +100,22 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options,
         return nullptr;
     }
     SDL_SetWindowMinimumSize(r->window_, 90, 160);
-    if (!options.forceSoftware) {
+    RendererChoice choice = ChooseRenderer(SDL_getenv(kRendererVariable), HasGraphicsDevice());
+    if (!choice.note.empty()) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "%s", choice.note.c_str());
+    if (options.forceSoftware) choice = {RendererKind::Software, true, {}};
+    if (choice.kind == RendererKind::Accelerated) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, rflags);
+        if (r->renderer_ != nullptr && !choice.forced && RasterisesOnCpu(r->renderer_)) {
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+        }
     }
     if (r->renderer_ == nullptr) {
+        // Without this SDL shows software frames through a GL texture, loading the GL
+        // driver the software renderer was chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (r->renderer_ == nullptr) {

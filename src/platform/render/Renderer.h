@@ -133,8 +133,10 @@ struct FrameStats {
 
 class Renderer {
   public:
-    /// Opens a resizable window and its renderer (accelerated where present, software
-    /// otherwise). Null with the reason in `error` when video or the fonts fail.
+    /// Opens a resizable window and its renderer: accelerated where the machine has
+    /// graphics hardware, SDL's software renderer otherwise or when the GL driver turns out
+    /// to rasterise on the CPU; QUELLBROOK_RENDERER=accelerated|software|auto overrides. Null with
+    /// the reason in `error` when video or the fonts fail.
     static std::unique_ptr<Renderer> CreateWindowed(const WindowOptions& options,
                                                     std::string* error,
                                                     const RenderAssets& assets = {});
