@@ -41,7 +41,9 @@ void RegisterVisuals(qb::ComponentRegistry& r) {
         .Field("endWidth", &LineRenderer::endWidth)
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
-        .Field("sortingOrder", &LineRenderer::sortingOrder);
+        .Field("sortingOrder", &LineRenderer::sortingOrder)
+        .Custom("positionCount", [](LineRenderer& line, const Json& v, const JsonContext& ctx,
+                                    LoadScope&) { line.SetPositionCount(AsInt(v, ctx, 0, 1000)); });
     r.Register<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
         .Field("fontSize", &TextMesh::fontSize)

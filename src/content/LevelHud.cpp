@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/Banner.h"
 #include "level/UIController.h"
 #include "level/UIWin.h"
 #include "platform/anim/Animator.h"
@@ -255,6 +256,7 @@ void BuildWinPanel(qb::Transform& canvas, UIController& ui, qb::GameObject* gold
     qb::Image* starsPicture =
         Sprite(b, "WinStars", kCentre, {0, 365}, {600, 225}, "ui/win_stars_3.svg");
     ui.starAnim = AnimatorOn(starsPicture->gameObject(), "hud_win_stars");
+    starsPicture->gameObject().AddComponent<Banner>();  // a "Star" as each star pops in
 
     // The dog in the worn skin, posed by its rig; the rig stands on its origin.
     qb::GameObject* dog = UiBuilder::Element(b, "DogWin", kCentre, {0, -60}, {10, 10});

@@ -4,6 +4,7 @@
 
 #include "characters/CharactersComponents.h"
 #include "content/LevelHud.h"
+#include "hazards/HazardsComponents.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
 #include "level/LevelRunRecord.h"
@@ -52,6 +53,7 @@ void AddReportSections(qb::Report& report) {
 void RegisterLevelPlayComponents() {
     RegisterLevelComponents();
     RegisterCharactersComponents();
+    RegisterHazardsComponents();
     RegisterServicesComponents();
 }
 

@@ -47,10 +47,7 @@ constexpr float kTimeEpsilon = 1e-4f;
 
 void StopMachines(const std::vector<qb::Ref<PushMachine>>& machines) {
     for (const auto& ref : machines) {
-        if (PushMachine* m = ref.get()) {
-            m->pushing = false;
-            m->speedPush = 0.0f;
-        }
+        if (PushMachine* m = ref.get()) m->Pushing(false);
     }
 }
 
@@ -188,10 +185,7 @@ void GameController::StartGame() {
         }
     }
     for (const auto& ref : machines) {
-        if (PushMachine* m = ref.get()) {
-            m->pushing = true;
-            m->speedPush = m->firstSpeed;
-        }
+        if (PushMachine* m = ref.get()) m->Pushing(true);
     }
 }
 

@@ -49,7 +49,6 @@ void RegisterLayout(qb::ComponentRegistry& r) {
         .Custom("_maxLength", Bounded(&MapController::_maxLength, 0.0f))
         .Custom("_length2Star", Bounded(&MapController::_length2Star, 0.0f))
         .Custom("_length3Star", Bounded(&MapController::_length3Star, 0.0f));
-    r.Register<PushMachine>("PushMachine").Field("firstSpeed", &PushMachine::firstSpeed);
 }
 
 void RegisterScene(qb::ComponentRegistry& r) {

@@ -98,3 +98,23 @@ TEST_F(WinReward, IconsMoveForHalfASecondThenRestForHalfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinReward, TheBannerSoundsAStarAsEachStarPopsIn) {
+    Start(1);
+    Win(4.0f);  // three stars
+    RunSeconds(1.5);
+    std::vector<double> times;
+    const qb::Report::Json report = Report();
+    for (const auto& s : report["sounds"]) {
+        if (s["clip"] != "Star") continue;
+        EXPECT_EQ(s["volume"], 0.5);
+        times.push_back(s["time"].get<double>());
+    }
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[1] - times[0], 0.25, 0.02);
+    EXPECT_NEAR(times[2] - times[1], 0.25, 0.02);
+}
+
+}  // namespace

@@ -63,14 +63,27 @@ void Animator::Update() {
 
 void Animator::Advance(double dt) {
     if (!state_ || finished_) return;
+    double from = time_;
     time_ += dt;
     for (int hop = 0; hop < kMaxHopsPerFrame; ++hop) {
         const double d = state_->duration;
         if (state_->loop) {
-            if (d > 0) time_ = std::fmod(time_, d);
+            if (d > 0) {
+                for (int lap = 0; time_ >= d && lap < kMaxHopsPerFrame; ++lap) {
+                    FireEvents(from, d);
+                    from = 0;
+                    time_ -= d;
+                }
+                time_ = std::fmod(time_, d);
+            }
+            FireEvents(from, time_);
             break;
         }
-        if (time_ < d) break;
+        if (time_ < d) {
+            FireEvents(from, time_);
+            break;
+        }
+        FireEvents(from, std::nextafter(d, d + 1.0));  // an event at the very end counts
         if (state_->next.empty()) {
             time_ = d;
             finished_ = true;
@@ -79,8 +92,19 @@ void Animator::Advance(double dt) {
         const double carry = time_ - d;
         Play(state_->next);
         time_ = carry;
+        from = 0;
     }
     Sample();
+}
+
+void Animator::FireEvents(double from, double to) {
+    if (listeners_.empty() || !state_) return;
+    const AnimatorState* playing = state_;
+    for (const AnimatorEvent& e : playing->events) {
+        if (e.time < from || e.time >= to) continue;
+        for (const EventListener& listener : listeners_)
+            listener(e.name);
+    }
 }
 
 void Animator::Capture() {

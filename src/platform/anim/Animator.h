@@ -3,8 +3,10 @@
 // SpriteRenderer or Image, and its sprite. Disabling the component freezes it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
@@ -32,6 +34,10 @@ class Animator : public Component {
     /// A non-looping state without a next state that has reached its end.
     bool finished() const { return finished_; }
     const AnimatorController* data() const { return data_.get(); }
+    /// Called with an event's name each time the playing state's time passes the event
+    /// (once per loop of a looping state). Listeners must not destroy this object.
+    using EventListener = std::function<void(const std::string& name)>;
+    void AddEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
 
     /// On creation: loads the controller and plays its default state, if any.
     void Awake() override;
@@ -51,6 +57,8 @@ class Animator : public Component {
     void Restore();
     void Sample();
     void Advance(double dt);
+    /// Tells the listeners of the events with from <= time < to.
+    void FireEvents(double from, double to);
 
     std::shared_ptr<const AnimatorController> data_;
     std::string loadedName_;
@@ -58,6 +66,7 @@ class Animator : public Component {
     Base base_;
     double time_ = 0;
     bool finished_ = false;
+    std::vector<EventListener> listeners_;
 };
 
 }  // namespace qb

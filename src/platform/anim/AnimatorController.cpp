@@ -95,7 +95,7 @@ void AnimatorController::Read(const json& root, const AnimJson& in) {
 void AnimatorController::ReadState(const std::string& name, const json& v, const std::string& ptr,
                                    const AnimJson& in) {
     in.Object(v, ptr);
-    in.OnlyKeys(v, ptr, {"duration", "loop", "next", "tracks"});
+    in.OnlyKeys(v, ptr, {"duration", "loop", "next", "tracks", "events"});
     AnimatorState state;
     state.name = name;
     if (v.contains("loop")) state.loop = in.Bool(v["loop"], ptr + "/loop");
@@ -108,6 +108,21 @@ void AnimatorController::ReadState(const std::string& name, const json& v, const
     float lastKey = 0;
     for (const AnimatorTrack& t : state.tracks)
         lastKey = std::max(lastKey, t.curve.lastTime());
+    if (v.contains("events")) {
+        const json& events = in.Array(v["events"], ptr + "/events");
+        for (size_t i = 0; i < events.size(); ++i) {
+            const std::string at = AnimJson::Join(ptr + "/events", i);
+            const json& e = in.Array(events[i], at);
+            if (e.size() != 2) in.Fail(at, "an event [time, name]", e);
+            AnimatorEvent event{in.Number(e[0], at + "/0"), in.String(e[1], at + "/1")};
+            if (event.time < 0 ||
+                (!state.events.empty() && event.time < state.events.back().time)) {
+                in.Fail(at + "/0", "a time of 0 or more, not before the previous event's", e[0]);
+            }
+            state.events.push_back(std::move(event));
+            lastKey = std::max(lastKey, state.events.back().time);
+        }
+    }
     state.duration = lastKey;
     if (v.contains("duration")) {
         state.duration = in.Number(v["duration"], ptr + "/duration");

@@ -20,12 +20,19 @@ struct AnimatorTrack {
     KeyCurve green, blue, alpha;  // colour tracks only
 };
 
+/// A named moment of a state; the animator tells its listeners when its time passes.
+struct AnimatorEvent {
+    float time = 0;
+    std::string name;
+};
+
 struct AnimatorState {
     std::string name;
     float duration = 0;
     bool loop = false;
     std::string next;  // state to play when a non-looping state ends; "" holds the last frame
     std::vector<AnimatorTrack> tracks;
+    std::vector<AnimatorEvent> events;  // in time order
     bool Keys(AnimatorProperty p) const;
 };
 

@@ -26,6 +26,8 @@ class ComponentType {
     std::string name;
     std::function<Component*(GameObject&)> create;
     std::vector<std::pair<std::string, Setter>> fields;  // declaration order
+    /// Fields a component written in a file must set, with what each one expects.
+    std::vector<std::pair<std::string, std::string>> required;
 
     const Setter* FindField(const std::string& field) const;
 };
@@ -55,6 +57,12 @@ class ComponentBinder {
             });
         return *this;
     }
+    /// Marks a declared field as one every file must set (not null): "expected <what>"
+    /// names the field's pointer when it is missing.
+    ComponentBinder& Required(const std::string& name, const std::string& what) {
+        type_.required.emplace_back(name, what);
+        return *this;
+    }
     /// Anything else: a custom reader.
     ComponentBinder& Custom(
         const std::string& name,
@@ -79,6 +87,7 @@ class ComponentRegistry {
         ComponentType& type = types_[name];
         type.name = name;
         type.fields.clear();
+        type.required.clear();
         type.create = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
         return ComponentBinder<T>(type);
     }

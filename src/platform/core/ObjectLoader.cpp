@@ -202,6 +202,12 @@ void ObjectLoader::AddComponents(GameObject& go, const Json& list, const JsonCon
                                        typeName);
             }
         }
+        for (const auto& [field, what] : type->required) {
+            if (!spec.contains(field) || spec[field].is_null()) {
+                cctx.At(field).Fail("expected " + what + " (field '" + field + "' of " + typeName +
+                                    ")");
+            }
+        }
         Component* c = type->create(go);
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             if (it.key() == "type" || it.key() == "comment") continue;

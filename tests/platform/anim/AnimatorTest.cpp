@@ -72,6 +72,20 @@ TEST_F(AnimatorTest, PlayRestoresWhatTheOldStateKeyedAndFollowsNext) {
     EXPECT_NEAR(a->transform().localScale().x, 1.2f, kTol);
 }
 
+TEST_F(AnimatorTest, EventsFireOncePerPassIncludingAStatesLastMoment) {
+    Animator* a = Make<SpriteRenderer>();
+    std::vector<std::string> heard;
+    a->AddEventListener([&heard](const std::string& name) { heard.push_back(name); });
+    Frames(25);  // 10 frames per second: Idle loops 2.5 times
+    EXPECT_EQ(heard, (std::vector<std::string>{"tick", "tick", "tick"}));
+    heard.clear();
+    a->Play("Check");
+    Frames(5);  // 0 and 0.5 s of Check, then Idle from its start
+    EXPECT_EQ(heard, (std::vector<std::string>{"go", "done"}));
+    Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"go", "done", "tick"}));
+}
+
 TEST_F(AnimatorTest, UnknownStateLogsAndKeepsTheCurrentOne) {
     Animator* a = Make<SpriteRenderer>();
     Frames(3);
@@ -130,8 +144,11 @@ TEST_F(AnimatorTest, MalformedControllersNameFileAndPointer) {
         {R"({"states": {"A": {"duration": 0.2, "tracks": [{"property": "x", "keys": [[0.5, 1]]}]}}})",
          "/states/A/duration: expected a duration no shorter than the last key (0.5), got 0.2"},
         {R"({"states": {"A": {"looping": true}}})",
-         "/states/A/looping: expected one of the fields duration, loop, next, tracks, got "
-         "'looping'"},
+         "/states/A/looping: expected one of the fields duration, loop, next, tracks, events, "
+         "got 'looping'"},
+        {R"({"states": {"A": {"events": [[0.5, "a"], [0.2, "b"]]}}})",
+         "/states/A/events/1/0: expected a time of 0 or more, not before the previous event's, "
+         "got 0.2"},
     };
     const auto dir = animtest::ScratchFolder("animerr");
     int i = 0;

@@ -1,0 +1,27 @@
+#include "hazards/PushMachine.h"
+
+#include "level/GameController.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/Rigidbody2D.h"
+
+void PushMachine::Pushing(bool ON) {
+    pushing = ON;
+    speedPush = ON ? firstSpeed : 0.0f;
+}
+
+void PushMachine::FixedUpdate() {
+    const GameController* gcon = GameController::gcon;
+    if (!gcon || !gcon->playing || !pushing) return;
+    qb::GameObject* part = pushObj.get();
+    if (!part) return;
+    qb::Transform& t = part->transform();
+    if (t.localPosition().x >= kEndX) return;
+    const float step = runtime().clock().fixedDeltaTime;
+    const qb::Vec2 target = t.position().xy() + t.right() * (speedPush * step);
+    auto* body = part->GetComponent<qb::Rigidbody2D>();
+    if (body && body->bodyType() == qb::RigidbodyType2D::Kinematic) {
+        body->MovePosition(target);
+    } else {
+        t.SetPosition(target);
+    }
+}
