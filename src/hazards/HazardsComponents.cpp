@@ -1,7 +1,5 @@
 #include "hazards/HazardsComponents.h"
 
-#include <limits>
-
 #include "hazards/CreateLazer.h"
 #include "hazards/PushMachine.h"
 #include "hazards/SpikePushMachine.h"
@@ -15,19 +13,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace {
-
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
-
-// A float designer field that must lie in [min, max].
-template <class T>
-auto Bounded(float T::*member, float min, float max = kMaxFloat) {
-    return [member, min, max](T& c, const qb::Json& v, const qb::JsonContext& ctx, qb::LoadScope&) {
-        c.*member = qb::AsFloat(v, ctx, min, max);
-    };
-}
-
-}  // namespace
+using qb::Bounded;
 
 void RegisterHazardsComponents() {
     auto& r = qb::ComponentRegistry::Global();

@@ -1,7 +1,5 @@
 #include "level/LevelComponents.h"
 
-#include <limits>
-
 #include "characters/ChangeDogFace.h"
 #include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
@@ -21,15 +19,7 @@
 
 namespace {
 
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
-
-// A float designer field that must lie in [min, max].
-template <class T>
-auto Bounded(float T::*member, float min, float max = kMaxFloat) {
-    return [member, min, max](T& c, const qb::Json& v, const qb::JsonContext& ctx, qb::LoadScope&) {
-        c.*member = qb::AsFloat(v, ctx, min, max);
-    };
-}
+using qb::Bounded;
 
 void RegisterLayout(qb::ComponentRegistry& r) {
     r.Register<MapController>("MapController")

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -77,6 +78,15 @@ class ComponentBinder {
   private:
     ComponentType& type_;
 };
+
+/// A custom reader (for ComponentBinder::Custom) of a float field that must lie in
+/// [min, max]; anything else fails with the range it expects.
+template <class T>
+auto Bounded(float T::*member, float min, float max = std::numeric_limits<float>::max()) {
+    return [member, min, max](T& c, const Json& v, const JsonContext& ctx, LoadScope&) {
+        c.*member = AsFloat(v, ctx, min, max);
+    };
+}
 
 class ComponentRegistry {
   public:
