@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "content/EngineComponents.h"
+#include "hazards/HazardsComponents.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
 #include "level/MapController.h"
@@ -45,6 +46,7 @@ class LayoutValidation : public ::testing::Test {
     void SetUp() override {
         content::RegisterEngineComponents();
         RegisterLevelComponents();
+        RegisterHazardsComponents();
         folder = MakeTempDir("qb_layouts");
         ASSERT_FALSE(folder.empty());
     }
@@ -125,6 +127,33 @@ TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
          "/layout/components: expected a MapController component"},
         {"unknown top-level field", [](qb::Json& l) { l["solution"] = 1; },
          "unknown field 'solution'"},
+        {"laser without its lower anchor",
+         [](qb::Json& l) {
+             l["layout"]["children"][1]["components"] = {
+                 {{"type", "CreateLazer"}, {"upObj", {{"ref", "Hive1"}}}, {"downObj", nullptr}}};
+         },
+         "/layout/children/1/components/0/downObj: expected a reference to the object at the "
+         "beam's lower end (field 'downObj' of CreateLazer)"},
+        {"water without its level",
+         [](qb::Json& l) {
+             l["layout"]["children"][1]["components"] = {
+                 {{"type", "WaterFloating"}, {"FloatingObjsTag", "Float"}}};
+         },
+         "/layout/children/1/components/0/waterLevel: expected the world height of the water"},
+        {"water lift with no height",
+         [](qb::Json& l) {
+             l["layout"]["children"][1]["components"] = {{{"type", "WaterFloating"},
+                                                          {"waterLevel", 1},
+                                                          {"floatHeight", 0},
+                                                          {"FloatingObjsTag", "Float"}}};
+         },
+         "/layout/children/1/components/0/floatHeight"},
+        {"push machine without its part",
+         [](qb::Json& l) {
+             l["layout"]["children"][1]["components"] = {
+                 {{"type", "PushMachine"}, {"firstSpeed", 1}}};
+         },
+         "/layout/children/1/components/0/pushObj: expected a reference to the part"},
     };
     for (const Fault& f : faults) {
         qb::Json level = GoodLevel();
