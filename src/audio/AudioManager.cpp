@@ -9,6 +9,10 @@
 
 AudioManager* AudioManager::Instance = nullptr;
 
+void AudioManager::Play(const std::string& clipName, float soundVolume) {
+    if (Instance) Instance->PlaySound(clipName, 1, soundVolume);
+}
+
 namespace {
 
 // Clip names are plain ASCII; folding only ASCII letters keeps multi-byte UTF-8 intact.

@@ -37,6 +37,9 @@ class AudioManager : public qb::Component {
     /// Plays a named effect once (never fails, never reports): silent while Sound is off,
     /// for unknown names and for the clip already assigned to the effect channel.
     void PlaySound(const std::string& clipName, int loopTimes, float soundVolume);
+    /// PlaySound once through the live service; nothing when there is none (a scene run on
+    /// its own, a test without sound).
+    static void Play(const std::string& clipName, float soundVolume = 1.0f);
     /// Starts the named clip on the music channel from its beginning if Music is on.
     void PlayMusic(const std::string& clipName);
     void StopMusic();

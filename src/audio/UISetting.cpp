@@ -9,7 +9,7 @@
 namespace {
 
 void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button_Click_Tavik", 1, 1.0f);
+    AudioManager::Play("Button_Click_Tavik");
 }
 
 void Show(const qb::Ref<qb::GameObject>& object, bool visible) {

@@ -48,7 +48,7 @@ bool InPlay(bool alive) {
 }
 
 void StingDog(const qb::Collision2D& collision) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Bee_Attack", 1, 1.0f);
+    AudioManager::Play("Bee_Attack");
     if (auto* dog = collision.collider->gameObject().GetComponentInParent<DogController>()) {
         dog->CheckHit();
     }

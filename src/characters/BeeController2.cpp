@@ -7,6 +7,7 @@
 #include "level/GameController.h"
 #include "platform/anim/RigAnimator.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TagList.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
@@ -31,14 +32,7 @@ bool Finite(qb::Vec2 v) {
 }  // namespace
 
 bool BeeController2::_checkInit(const std::string& tag, const std::string& layer) {
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = layer.find(',', start);
-        const size_t end = comma == std::string::npos ? layer.size() : comma;
-        if (layer.compare(start, end - start, tag) == 0) return true;
-        if (comma == std::string::npos) return false;
-        start = comma + 1;
-    }
+    return qb::TagListHas(layer, tag);
 }
 
 float BeeController2::SignedAngle(qb::Vec2 u, qb::Vec2 v) {

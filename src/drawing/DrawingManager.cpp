@@ -8,6 +8,7 @@
 #include "level/GameController.h"
 #include "level/UIController.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TagList.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -30,17 +31,6 @@ constexpr float kOutlineTolerance = 2.0f;
 // no visible piece holds a corner of more than 45 degrees off straight.
 constexpr float kCornerAngle = 135.0f;
 
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-    std::vector<std::string> pieces;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = text.find(',', from);
-        pieces.push_back(text.substr(from, comma - from));
-        if (comma == std::string::npos) return pieces;
-        from = comma + 1;
-    }
-}
-
 }  // namespace
 
 void DrawingManager::Awake() {
@@ -53,7 +43,7 @@ void DrawingManager::OnDestroy() {
 
 void DrawingManager::Start() {
     cloneNumber = 0;
-    tagsCantdraw = SplitAtCommas(tagCantDraw);
+    tagsCantdraw = qb::SplitTagList(tagCantDraw);
     _mousePointerTargetJoint2D =
         mousePointer ? mousePointer->GetComponent<qb::TargetJoint2D>() : nullptr;
     // Templates are recipes here, not objects that could be edited once: the line visual's settings
@@ -161,7 +151,7 @@ void DrawingManager::SetPointerTrigger(bool trigger) const {
 }
 
 void DrawingManager::PlaySound(const std::string& clipName) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clipName, 1, 1.0f);
+    AudioManager::Play(clipName);
 }
 
 void DrawingManager::StarPrefab() {
@@ -223,18 +213,22 @@ void DrawingManager::StarPrefab() {
     newVerticies.push_back(start);
     newVerticies_.push_back(start);
 
+    if (qb::PolygonCollider2D* polygon = UseChosenCollider(*line)) polygon->SetPoints(newVerticies);
+}
+
+qb::PolygonCollider2D* DrawingManager::UseChosenCollider(qb::GameObject& line) {
     if (colliderType == ColliderTypeChoices::Edge_Collider) {
-        if (auto* polygon = line->GetComponent<qb::PolygonCollider2D>()) runtime().Destroy(polygon);
-        pathEdgeCollider = line->GetComponent<qb::EdgeCollider2D>();
+        if (auto* polygon = line.GetComponent<qb::PolygonCollider2D>()) runtime().Destroy(polygon);
+        pathEdgeCollider = line.GetComponent<qb::EdgeCollider2D>();
         if (pathEdgeCollider) {
             pathEdgeCollider->SetEdgeRadius(widthStart * 0.5f);
             pathEdgeCollider->SetPoints(newVerticies);
         }
-    } else {
-        if (auto* edge = line->GetComponent<qb::EdgeCollider2D>()) runtime().Destroy(edge);
-        pathPolygonCollider = line->GetComponent<qb::PolygonCollider2D>();
-        if (pathPolygonCollider) pathPolygonCollider->SetPoints(newVerticies);
+        return nullptr;
     }
+    if (auto* edge = line.GetComponent<qb::EdgeCollider2D>()) runtime().Destroy(edge);
+    pathPolygonCollider = line.GetComponent<qb::PolygonCollider2D>();
+    return pathPolygonCollider.get();
 }
 
 void DrawingManager::CreateNewTempLine(qb::Vec3 startPosition) {
@@ -332,23 +326,8 @@ void DrawingManager::EndDrawing() {
     }
 
     if (clone) {
-        if (edgeMode) {
-            if (auto* polygon = clone->GetComponent<qb::PolygonCollider2D>()) {
-                runtime().Destroy(polygon);
-            }
-            pathEdgeCollider = clone->GetComponent<qb::EdgeCollider2D>();
-            if (pathEdgeCollider) {
-                pathEdgeCollider->SetEdgeRadius(widthStart * 0.5f);
-                pathEdgeCollider->SetPoints(newVerticies);
-            }
-        } else {
-            if (auto* edge = clone->GetComponent<qb::EdgeCollider2D>()) runtime().Destroy(edge);
-            pathPolygonCollider = clone->GetComponent<qb::PolygonCollider2D>();
-            if (pathPolygonCollider) {
-                pathPolygonCollider->SetPoints(
-                    OptimizeLine(pathPolygonCollider->points(), kOutlineTolerance));
-            }
-        }
+        if (qb::PolygonCollider2D* polygon = UseChosenCollider(*clone))
+            polygon->SetPoints(OptimizeLine(polygon->points(), kOutlineTolerance));
     }
     // The mass is sampled once the final collider is in place: every mass setter makes the
     // physics rebuild pending shapes at once, and the unsimplified outline would be built

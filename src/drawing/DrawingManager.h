@@ -134,6 +134,10 @@ class DrawingManager : public qb::Component {
     void BuildDrawingOutline();
     /// Outline whose trailing entry is the final point, already the last of the centre line.
     void BuildFinalOutline();
+    /// Keeps the line's collider of the kind `colliderType` chooses and removes the other.
+    /// An edge collider is shaped at once (radius and centre line); a polygon collider is
+    /// returned for the caller to give its outline (null in edge mode or when it is missing).
+    qb::PolygonCollider2D* UseChosenCollider(qb::GameObject& line);
     void SetPointerTrigger(bool trigger) const;
     static void PlaySound(const std::string& clipName);
 

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 
 void Banner::StartSound() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Star", 1, 0.5f);
+    AudioManager::Play("Star", 0.5f);
 }
 
 void Banner::Start() {
