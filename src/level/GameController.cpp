@@ -15,6 +15,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "progress/GameRules.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
 #include "services/AppLovinInitializer.h"
@@ -23,14 +24,6 @@
 GameController* GameController::gcon = nullptr;
 
 namespace {
-
-int CurrentLevelNumber() {
-    return PrefManager::pref ? PrefManager::pref->CurrentLevel() : 1;
-}
-
-void PlaySound(const std::string& clip) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1, 1.0f);
-}
 
 // Skin ids are decimal text; anything else wears no skin (0) and says so.
 int ParseSkinId(const std::string& id) {
@@ -63,7 +56,7 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-    LogEventManager::TrackEvent("PLAY_LEVEL_" + std::to_string(CurrentLevelNumber()));
+    LogEventManager::TrackEvent("PLAY_LEVEL_" + std::to_string(PrefManager::CurrentLevelNumber()));
     CreateLevel();
 }
 
@@ -74,25 +67,25 @@ void GameController::OnDestroy() {
 
 void GameController::CreateLevel() {
     PrefManager* pref = PrefManager::pref;
-    level = CurrentLevelNumber();
+    level = PrefManager::CurrentLevelNumber();
     if (pref) {
         if (const auto skin = pref->CurrentSkin()) DogSkin = ParseSkinId(skin->id);
     }
 
     // Stars already earned decide whether this win pays gold.
     starCurrent = 0;
-    goldEarn = 20;
+    goldEarn = GameRules::WinGold(true);
     if (pref) {
         const int layouts = static_cast<int>(pref->Maps.size());
-        const int map = std::min((level + 9) / 10, pref->NumberOfMaps());
-        int entry = (level - 1) % 10;
+        const int map = std::min(GameRules::MapOfLevel(level), pref->NumberOfMaps());
+        int entry = GameRules::EntryInMap(level);
         const std::vector<int> stored = pref->GetLevelData(map);
         if (level > layouts && layouts > 0) {
             level = layouts;
             if (pref->MapStars.Contains(map)) entry = static_cast<int>(stored.size()) - 1;
         }
         if (entry >= 0 && entry < static_cast<int>(stored.size()) && stored[entry] > 0) {
-            goldEarn = 0;
+            goldEarn = GameRules::WinGold(false);
             starCurrent = stored[entry];
         }
     }
@@ -160,11 +153,11 @@ void GameController::FixedUpdate() {
 void GameController::StartGame() {
     if (levelFailed_) return;
     qb::Runtime& rt = runtime();
-    if (CurrentLevelNumber() == 1) {
+    if (PrefManager::CurrentLevelNumber() == 1) {
         if (qb::GameObject* tutorial = rt.Find("LineTutorial")) tutorial->SetActive(false);
     }
     playing = true;
-    PlaySound("Sound_Bee");
+    AudioManager::Play("Sound_Bee");
     LevelContainter* lcon = LevelContainter::lcon;
     if (lcon) {
         lcon->ActiveBlocks();
@@ -229,7 +222,7 @@ void GameController::LoseGame() {
 }
 
 void GameController::WinGame() {
-    const int current = CurrentLevelNumber();
+    const int current = PrefManager::CurrentLevelNumber();
     LogEventManager::TrackEvent("WIN_LEVEL_" + std::to_string(current));
     EndGame();
     saveLevelStar();
@@ -267,7 +260,7 @@ void GameController::EndGame() {
 
 void GameController::saveLevelStar() {
     if (starGet >= starCurrent && PrefManager::pref) {
-        PrefManager::pref->SetStar(CurrentLevelNumber(), starGet, false);
+        PrefManager::pref->SetStar(PrefManager::CurrentLevelNumber(), starGet, false);
     }
 }
 
@@ -289,7 +282,8 @@ qb::Sequence GameController::ResetGame(bool isLose) {
         co_await qb::Wait(1.0);
         if (!self) co_return;
     } else {
-        LogEventManager::TrackEvent("REPLAY_LEVEL_" + std::to_string(CurrentLevelNumber()));
+        LogEventManager::TrackEvent("REPLAY_LEVEL_" +
+                                    std::to_string(PrefManager::CurrentLevelNumber()));
     }
 
     qb::Runtime& rt = runtime();
@@ -301,7 +295,7 @@ qb::Sequence GameController::ResetGame(bool isLose) {
     Enemies.clear();
     targets.clear();
 
-    const int current = CurrentLevelNumber();
+    const int current = PrefManager::CurrentLevelNumber();
     AppLovinInitializer* ads = AppLovinInitializer::instance;
     if (!isLose && current >= 2 && ads && (ads->CMP_ACCEPT() || !ads->cmp)) {
         ads->ShowInterstitial();

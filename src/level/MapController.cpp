@@ -47,7 +47,7 @@ void MapController::FindLocationsOfTiles() {
 
     lcon->beesInMap = numberOfBees;
     lcon->maxLength = hardMode ? 0.0f : _maxLength;
-    const int current = PrefManager::pref ? PrefManager::pref->CurrentLevel() : 1;
+    const int current = PrefManager::CurrentLevelNumber();
     if (gcon) gcon->_setTime = (_timePlay == 7.0f || current == 1) ? _timePlay : _timePlay + 1.0f;
     lcon->fill3Star = _length3Star;
     lcon->fill2Star = _length2Star;

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/GameRules.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
 #include "services/AdReward.h"
@@ -28,14 +29,6 @@ UIController* UIController::uicon = nullptr;
 namespace {
 
 constexpr int kPulseSeconds = 3;
-
-void PlaySound(const std::string& clip) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1, 1.0f);
-}
-
-int CurrentLevelNumber() {
-    return PrefManager::pref ? PrefManager::pref->CurrentLevel() : 1;
-}
 
 void Show(const qb::Ref<qb::GameObject>& object, bool on) {
     if (qb::GameObject* go = object.get()) go->SetActive(on);
@@ -61,12 +54,6 @@ float Ratio(float num, float den) {
 
 float FillOf(const std::vector<qb::Ref<qb::Image>>& bars, size_t i) {
     return i < bars.size() && bars[i] ? bars[i]->fillAmount() : 0.0f;
-}
-
-std::string StarTotalText() {
-    PrefManager* pref = PrefManager::pref;
-    if (!pref) return "0/0";
-    return std::to_string(pref->CurrentStar()) + "/" + std::to_string(pref->Maps.size() * 3);
 }
 
 }  // namespace
@@ -181,7 +168,7 @@ void UIController::LoseLevel() {
 }
 
 void UIController::ResetGame(bool lose) {
-    if (lose) PlaySound("Lose_1");
+    if (lose) AudioManager::Play("Lose_1");
     if (GameController* gcon = GameController::gcon) StartSequence(gcon->ResetGame(lose));
 }
 
@@ -194,7 +181,7 @@ qb::Sequence UIController::WinLevel() {
     }
     ShowBadge(1);
     RecordPanel("checkWin");
-    PlaySound("Done");
+    AudioManager::Play("Done");
     co_await qb::Wait(1.5);
     gcon = GameController::gcon;
     PrefManager* pref = PrefManager::pref;
@@ -213,8 +200,7 @@ qb::Sequence UIController::WinLevel() {
     pref->AddGold(gcon->goldEarn);
 
     const int next = level + 1;
-    const int nextMap = (next + 9) / 10;
-    if (nextMap == 1 || pref->CurrentStar() >= 20 * nextMap) {
+    if (GameRules::MapPlayable(GameRules::MapOfLevel(next), pref->CurrentStar())) {
         try {
             pref->SetStar(next, 0, true);
         } catch (const std::exception&) {
@@ -225,14 +211,14 @@ qb::Sequence UIController::WinLevel() {
     if (gcon->starGet == 3) {
         ShowWinPopup(true);
     } else {
-        SetText(txtStarCollect, StarTotalText());
+        SetText(txtStarCollect, pref->StarTotalText());
         Show(UICollectStar, true);
         RecordPanel("earnStar");
     }
 }
 
 void UIController::ShowWinPopup(bool sound) {
-    if (sound) PlaySound("26451 Cartoon proud woman laughter-full");
+    if (sound) AudioManager::Play("26451 Cartoon proud woman laughter-full");
     Show(UICollectStar, false);
     Show(winPanel, true);
     RecordPanel("win");
@@ -246,7 +232,7 @@ void UIController::ShowWinPopup(bool sound) {
 }
 
 void UIController::CanGetCoin(bool able) {
-    SetText(goldEarn, able ? "x20" : "x0");
+    SetText(goldEarn, "x" + std::to_string(GameRules::WinGold(able)));
     SetInteractable(doubleCollect, able);
     for (const auto& ref : checkReplay)
         Show(ref, able);
@@ -278,9 +264,10 @@ void UIController::WatchADSToDoubleCollect() {
 void UIController::EarnDoubleCollect() {
     SetInteractable(doubleCollect, false);
     SetInteractable(collect, false);
-    if (PrefManager::pref) PrefManager::pref->AddGold(20);
-    if (GameController::gcon) GameController::gcon->goldEarn = 40;
-    SetText(goldEarn, "x40");
+    if (PrefManager::pref)
+        PrefManager::pref->AddGold(GameRules::kDoubledWinGold - GameRules::kFirstWinGold);
+    if (GameController::gcon) GameController::gcon->goldEarn = GameRules::kDoubledWinGold;
+    SetText(goldEarn, "x" + std::to_string(GameRules::kDoubledWinGold));
     StartSequence(nextLevel());
 }
 
@@ -303,13 +290,13 @@ qb::Sequence UIController::nextLevel() {
     PrefManager* pref = PrefManager::pref;
     if (!pref) co_return;
     const int next = pref->CurrentLevel() + 1;
-    const int nextMap = (next + 9) / 10;
+    const int nextMap = GameRules::MapOfLevel(next);
     if (pref->MapStars.Contains(nextMap)) {
         pref->SetStar(next, 0, true);
     } else {
         pref->UnlockNewMap(nextMap - 1);
     }
-    if (nextMap == 1 || pref->CurrentStar() >= 20 * nextMap - 20) pref->SetSelectedLevel(next);
+    if (GameRules::MapPlayable(nextMap, pref->CurrentStar())) pref->SetSelectedLevel(next);
     co_await qb::Wait(0.15);
     if (PrefManager* store = PrefManager::pref) {
         store->StartSequence(store->LoadSlider(1, false, false));
@@ -378,7 +365,7 @@ std::string UIController::StorePageLink() const {
 }
 
 void UIController::ClickSound() {
-    PlaySound("Button_Click_Tavik");
+    AudioManager::Play("Button_Click_Tavik");
 }
 
 void UIController::ShowLevelError(int level, const std::string& why) {
@@ -391,7 +378,7 @@ void UIController::ShowLevelError(int level, const std::string& why) {
 
 void UIController::SetLevelLabels() {
     for (const auto& ref : levelTxt)
-        SetText(ref, "Level " + std::to_string(CurrentLevelNumber()));
+        SetText(ref, "Level " + std::to_string(PrefManager::CurrentLevelNumber()));
 }
 
 void UIController::RecordPanel(const std::string& name) {

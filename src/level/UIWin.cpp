@@ -13,10 +13,6 @@
 
 namespace {
 
-void PlaySound(const std::string& clip) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1, 1.0f);
-}
-
 qb::Vec2 CanvasCenter(const qb::GameObject* go) {
     const auto* rect = go ? go->GetComponent<qb::RectTransform>() : nullptr;
     return rect ? rect->rect().center() : qb::Vec2{};
@@ -52,9 +48,7 @@ void UIWin::Awake() {
 void UIWin::OnEnable() {
     if (qb::Text* label = txtStar.get()) {
         PrefManager* pref = PrefManager::pref;
-        label->text =
-            pref ? std::to_string(pref->CurrentStar()) + "/" + std::to_string(pref->Maps.size() * 3)
-                 : "0/0";
+        label->text = pref ? pref->StarTotalText() : "0/0";
     }
 }
 
@@ -99,7 +93,7 @@ void UIWin::DoAnimation() {
 }
 
 qb::Sequence UIWin::CoinBurst(qb::Ref<UIWin> self) {
-    PlaySound("Coin_1");
+    AudioManager::Play("Coin_1");
     qb::Random& random = qb::Runtime::Current()->random();
     // The bound is drawn anew before every coin, so a burst has 5 to 9 coins.
     for (int i = 0;; ++i) {
@@ -122,7 +116,7 @@ qb::Sequence UIWin::CoinBurst(qb::Ref<UIWin> self) {
             const qb::Ref<qb::GameObject> coinRef(coin);
             qb::Tween::MoveAnchored(rect, to, win->moveDuration).OnComplete([coinRef] {
                 if (coinRef) coinRef->SetActive(false);
-                PlaySound("Coin_2");
+                AudioManager::Play("Coin_2");
             });
             ++win->coinsSent_;
         }

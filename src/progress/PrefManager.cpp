@@ -94,7 +94,8 @@ void PrefManager::LoadData() {
         MapStars.Clear();
         if (hackFullMap) {
             for (int map = 1; map <= NumberOfMaps(); ++map)
-                MapStars.Add(map, std::vector<int>(kLevelsPerMap, 3));
+                MapStars.Add(map,
+                             std::vector<int>(GameRules::kLevelsPerMap, GameRules::kStarsPerLevel));
             AddGold(99999);
             const std::string defaultId = std::to_string(skinDefaultData);
             for (SkinData& skin : skins) {
@@ -162,6 +163,10 @@ int PrefManager::CurrentLevel() const {
     return Store().GetInt(kSelectedLevel, 1);
 }
 
+int PrefManager::CurrentLevelNumber() {
+    return pref ? pref->CurrentLevel() : 1;
+}
+
 void PrefManager::SetSelectedLevel(int level) {
     runtime().log().Info("selected level: " + std::to_string(level));
     Store().SetInt(kSelectedLevel, level);
@@ -196,11 +201,10 @@ void PrefManager::SetStar(int level, int star, bool set0) {
         return;
     }
     const int layouts = static_cast<int>(Maps.size());
-    const int map = std::min((level + kLevelsPerMap - 1) / kLevelsPerMap, NumberOfMaps());
-    const int r = level % kLevelsPerMap;
+    const int map = std::min(GameRules::MapOfLevel(level), NumberOfMaps());
     std::vector<int>* levels = MapStars.Find(map);
-    if (r != 0) {
-        int entry = r - 1;
+    if (!GameRules::IsLastOfMap(level)) {
+        int entry = GameRules::EntryInMap(level);
         int logged = level;
         if (level > layouts) {
             logged = layouts;
@@ -212,15 +216,20 @@ void PrefManager::SetStar(int level, int star, bool set0) {
         return;
     }
     if (!levels) return;
-    const int entry = (level - 1) % kLevelsPerMap;
-    if (static_cast<int>(levels->size()) < kLevelsPerMap) {
+    const int entry = GameRules::EntryInMap(level);
+    if (static_cast<int>(levels->size()) < GameRules::kLevelsPerMap) {
         levels->push_back(0);
         SaveMapStar();
         return;
     }
     WriteStar(*levels, entry, star, set0);
-    if (CurrentStar() >= 20 * map) UnlockNewMap(map);
+    if (GameRules::MapPlayable(map + 1, CurrentStar())) UnlockNewMap(map);
     SaveMapStar();
+}
+
+std::string PrefManager::StarTotalText() const {
+    return std::to_string(CurrentStar()) + "/" +
+           std::to_string(GameRules::MaxStars(static_cast<int>(Maps.size())));
 }
 
 void PrefManager::UnlockNewMap(int mapIndex) {

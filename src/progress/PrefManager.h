@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Template.h"
+#include "progress/GameRules.h"
 #include "progress/MapStarTable.h"
 #include "progress/SkinData.h"
 
@@ -25,7 +26,6 @@ class UISkin;
 
 class PrefManager : public qb::Component {
   public:
-    static constexpr int kLevelsPerMap = 10;
     static constexpr const char* kLevelStarKey = "LevelStar";
     static constexpr const char* kSkinDataKey = "SkinData";
 
@@ -62,11 +62,15 @@ class PrefManager : public qb::Component {
     void AddGold(int gold);
     bool CanBuySkin(int price) const;
     int CurrentLevel() const;
+    /// The level being played: the live store's CurrentLevel, 1 when there is no store.
+    static int CurrentLevelNumber();
     void SetSelectedLevel(int level);
 
     // --- stars and maps -------------------------------------------------------------------
-    int NumberOfMaps() const { return static_cast<int>(Maps.size()) / kLevelsPerMap; }
+    int NumberOfMaps() const { return GameRules::MapCount(static_cast<int>(Maps.size())); }
     int CurrentStar() const { return MapStars.Total(); }
+    /// The star total over the largest one the layouts allow, as "{total}/{max}".
+    std::string StarTotalText() const;
     /// The map's list; empty for a map that is not open.
     std::vector<int> GetLevelData(int map) const;
     /// Records stars for a level; with set0 it opens the level and keeps earned stars.

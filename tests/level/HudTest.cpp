@@ -212,6 +212,16 @@ INSTANTIATE_TEST_SUITE_P(Totals, LevelTenThreshold,
                          ::testing::Values(ThresholdCase{"[2,2,2,2,2,2,2,2,2,1]", 10.0f, 10},
                                            ThresholdCase{"[2,2,2,2,2,2,2,2,2,2]", 6.5f, 11}));
 
+// A player on an open map who leaves a win by Home still finds the next level open: the
+// win asks only that the next level's map be playable (20 stars for map 2), not more.
+TEST_F(Hud, WinOnAnOpenMapOpensTheNextLevelWithoutCollect) {
+    Start(15, [](qb::KeyValueStore& s) {
+        s.SetString("LevelStar", R"({"1":[2,2,2,2,2,2,2,2,2,2],"2":[1,1,1,1,0]})");
+    });
+    Win(10.0f);  // one star: 25 stars in all
+    EXPECT_EQ(PrefManager::pref->GetLevelData(2), (std::vector<int>{1, 1, 1, 1, 1, 0}));
+}
+
 TEST_F(Hud, RatingBoxOpensTheMailForLowRatingsAndTheStoreForHighOnes) {
     Start(2);
     ui().OpenRateUp();

@@ -1,0 +1,56 @@
+// The rules of progress, said once: how levels group into maps, how many stars open a map,
+// and what a win pays. Levels count from 1; maps count from 1.
+#pragma once
+
+namespace GameRules {
+
+constexpr int kLevelsPerMap = 10;
+constexpr int kStarsPerLevel = 3;
+/// Each map after the first asks for this many more stars in total before it opens.
+constexpr int kStarsPerMapStep = 20;
+/// Gold of a level's first win; a level won before pays nothing.
+constexpr int kFirstWinGold = 20;
+/// The double-gold reward pays the first-win gold once more.
+constexpr int kDoubledWinGold = 2 * kFirstWinGold;
+
+/// The map a level belongs to (level 1..10 -> map 1).
+constexpr int MapOfLevel(int level) {
+    return (level + kLevelsPerMap - 1) / kLevelsPerMap;
+}
+
+/// The level's position in its map's list, 0..9.
+constexpr int EntryInMap(int level) {
+    return (level - 1) % kLevelsPerMap;
+}
+
+/// The tenth level of a map: winning it may open the next map.
+constexpr bool IsLastOfMap(int level) {
+    return level % kLevelsPerMap == 0;
+}
+
+/// Whole maps the layouts make; a partial tail of levels is not played.
+constexpr int MapCount(int layouts) {
+    return layouts / kLevelsPerMap;
+}
+
+/// The star total a player needs before map `map` can be played.
+constexpr int StarsToOpenMap(int map) {
+    return kStarsPerMapStep * (map - 1);
+}
+
+/// True when a star total is enough to play map `map`.
+constexpr bool MapPlayable(int map, int starTotal) {
+    return map <= 1 || starTotal >= StarsToOpenMap(map);
+}
+
+/// The largest star total the layouts allow.
+constexpr int MaxStars(int layouts) {
+    return layouts * kStarsPerLevel;
+}
+
+/// Gold a win pays: the first-win gold for a level never won, else nothing.
+constexpr int WinGold(bool firstWin) {
+    return firstWin ? kFirstWinGold : 0;
+}
+
+}  // namespace GameRules
