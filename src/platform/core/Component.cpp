@@ -21,7 +21,13 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::StartSequence(Sequence sequence) {
     // Like common engines: an inactive object cannot start sequences.
-    if (destroyed_ || !owner_->activeInHierarchy()) return;
+    if (destroyed_) return;
+    if (!owner_->activeInHierarchy()) {
+        runtime().log().Error("StartSequence: '" + owner_->name +
+                              "' is inactive, so the sequence does not run. Activate the "
+                              "object first, or start the sequence on an active one.");
+        return;
+    }
     runtime().scheduler().Start(std::move(sequence), handle());
 }
 

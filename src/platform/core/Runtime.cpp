@@ -114,7 +114,13 @@ void Runtime::Awaken(Component& c) {
 }
 
 void Runtime::EndBuild() {
-    if (buildDepth_ == 0) return;
+    if (buildDepth_ == 0) {
+        // Ignoring it keeps the hooks of the next build from running before its fields are set.
+        log_.Error(
+            "EndBuild without BeginBuild: ignored. Open the scope with BeginBuild "
+            "before building, and close each one exactly once.");
+        return;
+    }
     if (--buildDepth_ > 0) return;
     // Awake may build more (templates spawned in Awake); those join this pass.
     for (size_t i = 0; i < pendingAwake_.size(); ++i) {

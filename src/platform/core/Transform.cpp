@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace qb {
 
@@ -86,7 +87,15 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // no cycles
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+        // A cycle would detach the subtree from the scene and loop every walk up the tree.
+        owner_.runtime().log().Error(
+            "SetParent: '" + owner_.name + "' cannot go under '" + newParent->owner_.name +
+            "', which is " + (newParent == this ? "itself" : "inside it") +
+            "; it stays where it is. Pick a parent outside its subtree, or move that " +
+            "object out of it first.");
+        return;
+    }
     const Vec3 worldPos = position();
     const float worldRot = rotation();
     const Vec3 worldScale = lossyScale();

@@ -259,4 +259,31 @@ TEST(Random, RangesHonourTheirEndsAndReproduce) {
     }
 }
 
+// Misuse that would otherwise pass unnoticed is refused and named in the log with its fix.
+TEST_F(RuntimeTest, MisuseIsRefusedAndLoggedWithTheFix) {
+    auto* root = rt.CreateObject("root");
+    auto* child = rt.CreateObject("child");
+    child->transform().SetParent(&root->transform());
+    root->transform().SetParent(&child->transform());
+    EXPECT_EQ(root->transform().parent(), nullptr);
+    EXPECT_TRUE(rt.log().Contains("'root' cannot go under 'child', which is inside it"));
+    root->transform().SetParent(&root->transform());
+    EXPECT_TRUE(rt.log().Contains("which is itself"));
+
+    rt.EndBuild();
+    EXPECT_TRUE(rt.log().Contains("EndBuild without BeginBuild"));
+    rt.BeginBuild();  // the stray EndBuild must not have unbalanced the next scope
+    auto* late = rt.CreateObject("late")->AddComponent<Recorder>();
+    EXPECT_TRUE(g_events.empty()) << "hooks wait for the scope to close";
+    rt.EndBuild();
+    EXPECT_EQ(g_events.front(), "r:Awake");
+    late->gameObject().SetActive(false);
+
+    auto* s = child->AddComponent<Sequencer>();
+    child->SetActive(false);
+    s->StartSequence(s->Timed());
+    EXPECT_TRUE(s->marks.empty());
+    EXPECT_TRUE(rt.log().Contains("'child' is inactive, so the sequence does not run"));
+}
+
 }  // namespace
