@@ -53,7 +53,8 @@ void RegisterVisuals(qb::ComponentRegistry& r) {
         .Field("sortingOrder", &TextMesh::sortingOrder);
     r.Register<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("backdrop", &Camera::backdrop);
 }
 
 void RegisterUi(qb::ComponentRegistry& r) {

@@ -1,4 +1,5 @@
 #include "content/GameSetup.h"
+#include "platform/core/AssetPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "content/SandboxVisuals.h"
 #include "drawing/DrawingComponents.h"
 #include "drawing/DrawingReport.h"
+#include "level/LevelContainter.h"
 #include "menus/MenusComponents.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/audio/AudioDevice.h"
@@ -39,8 +41,6 @@
 namespace content {
 
 namespace {
-
-const std::filesystem::path kAssets = std::filesystem::path(QB_SOURCE_DIR) / "assets";
 
 // Headless runs record their sounds so the same input gives the same report; a window
 // plays them, or records them too when the machine has no usable sound device.
@@ -122,7 +122,7 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
     const qb::DesktopJavaBridge* toasts = bridge.get();
     auto services = std::make_unique<PrefServices>(OpenStore(rt, options), std::move(bridge));
 
-    const std::filesystem::path settingsFile = kAssets / "settings" / "settings.json";
+    const std::filesystem::path settingsFile = qb::AssetsDir() / "settings" / "settings.json";
     try {
         const qb::Json settings = qb::LoadJsonFile(settingsFile);
         const qb::JsonContext ctx(settingsFile.string());
@@ -171,7 +171,7 @@ using SceneExtras = std::function<void(qb::Runtime&, const std::vector<qb::GameO
 bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
                        std::shared_ptr<const qb::TemplateLibrary> templates, SceneExtras extras,
                        std::string& error) {
-    const std::filesystem::path file = kAssets / "scenes" / (name + ".json");
+    const std::filesystem::path file = qb::AssetsDir() / "scenes" / (name + ".json");
     auto doc = std::make_shared<qb::Json>();
     try {
         *doc = qb::LoadJsonFile(file);
@@ -201,7 +201,7 @@ bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
 }  // namespace
 
 bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
-                 qb::AppHooks& /*hooks*/, std::string& error) {
+                 qb::AppHooks& hooks, std::string& error) {
     RegisterEngineComponents();
     RegisterAudioComponents();
     RegisterProgressComponents();
@@ -210,7 +210,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterDrawingComponents();
     ConfigureCharacterPhysics();
     qb::TweenSystem::Install(rt);
-    if (const auto errors = CheckAssets(kAssets); !errors.empty()) {
+    if (const auto errors = CheckAssets(qb::AssetsDir()); !errors.empty()) {
         error = errors.front();
         if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more)";
         return false;
@@ -221,7 +221,8 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
 
     auto templates = std::make_shared<qb::TemplateLibrary>();
     try {
-        templates->LoadFolder((kAssets / "templates").string(), qb::ComponentRegistry::Global());
+        templates->LoadFolder((qb::AssetsDir() / "templates").string(),
+                              qb::ComponentRegistry::Global());
     } catch (const qb::JsonError& e) {
         error = e.what();
         return false;
@@ -252,6 +253,17 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);
+    // Input scripts place world points in the level's own units, so one solution plays
+    // on every screen shape whatever the fitting did to the layout's root.
+    if (hooks.worldToScreen) {
+        hooks.worldToScreen = [camera = hooks.worldToScreen](qb::Vec2 point) {
+            const LevelContainter* level = LevelContainter::lcon;
+            if (level && level->ObjContainter) {
+                point = level->ObjContainter->transform().TransformPoint(point);
+            }
+            return camera(point);
+        };
+    }
     rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
         BuildSandboxScene(r);
         AddSandboxVisuals(r);

@@ -1,5 +1,7 @@
 #include "level/MapController.h"
 
+#include <cmath>
+
 #include "hazards/PushMachine.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
@@ -46,11 +48,14 @@ void MapController::FindLocationsOfTiles() {
     }
 
     lcon->beesInMap = numberOfBees;
-    lcon->maxLength = hardMode ? 0.0f : _maxLength;
+    // Lengths are set in the layout's own units; a layout fitted to the screen is drawn
+    // on at its fitted size, so the limits follow it into world units.
+    const float fitted = std::abs(transform().lossyScale().x);
+    lcon->maxLength = hardMode ? 0.0f : _maxLength * fitted;
     const int current = PrefManager::CurrentLevelNumber();
     if (gcon) gcon->_setTime = (_timePlay == 7.0f || current == 1) ? _timePlay : _timePlay + 1.0f;
-    lcon->fill3Star = _length3Star;
-    lcon->fill2Star = _length2Star;
+    lcon->fill3Star = _length3Star * fitted;
+    lcon->fill2Star = _length2Star * fitted;
     if (shootBee) {
         lcon->specialBee = SpecialBee::Shot;
     } else if (largeBee) {

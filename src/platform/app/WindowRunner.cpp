@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/render/Renderer.h"
 
 namespace qb {
 
@@ -74,7 +75,7 @@ bool PumpEvents(Runtime& rt, const AppHooks& hooks, SDL_FingerID& finger, bool& 
                 break;
             }
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && hooks.toggleFullscreen) {
+                if (IsFullscreenKey(e) && hooks.toggleFullscreen) {
                     hooks.toggleFullscreen();
                 }
                 input.KeyDown(KeyNameFromSdl(SDL_GetKeyName(e.key.keysym.sym)));

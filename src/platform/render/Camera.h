@@ -2,6 +2,8 @@
 // conversions between screen pixels (origin top-left, y down) and world units (y up).
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Camera2D.h"
@@ -14,6 +16,9 @@ class Camera : public Component {
   public:
     float orthographicSize = 5.0f;  // half the visible height in world units
     Color backgroundColor{0.56f, 0.83f, 1.0f, 1.0f};
+    /// A sprite (path under assets/sprites) shown over the whole window behind the game
+    /// area, where a window of another shape leaves room beside it; empty: black there.
+    std::string backdrop;
 
     /// The camera marked main: the first Camera created in the current runtime that is
     /// active and enabled (or, failing that, the first one created). Null without one.

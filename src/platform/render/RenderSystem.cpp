@@ -98,6 +98,15 @@ RenderSystem::RenderSystem(Runtime& rt, std::unique_ptr<Renderer> renderer)
 void RenderSystem::SyncScreen() {
     const Vec2 s = renderer_->ScreenSize();
     Screen::SetSize(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+    // The device's insets may fall partly on the backdrop beside the game area, so the
+    // screen's safe area is what is left of them inside it.
+    const PixelRect safe = renderer_->SafeArea();
+    Screen::SetSafeAreaInsets(safe.x, safe.y, s.x - safe.x - safe.w, s.y - safe.y - safe.h);
+}
+
+void RenderSystem::SetSafeAreaInsets(const Insets& insets) {
+    renderer_->SetSafeAreaInsets(insets);
+    SyncScreen();
 }
 
 void RenderSystem::AfterInput() {
@@ -131,6 +140,7 @@ void RenderSystem::Render() {
     SyncScreen();
     const Camera* cam = Camera::main();
     renderer_->SetCamera(cam ? cam->ToCamera2D() : Camera2D{});
+    renderer_->SetBackdrop(cam && !cam->backdrop.empty() ? Sprite(cam->backdrop) : kNoSprite);
     renderer_->BeginFrame(cam ? cam->backgroundColor : Color::Black());
     DrawWorld();
     for (const UiCanvasView& view : UiTree::Collect(rt_, true))

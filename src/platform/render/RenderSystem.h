@@ -35,8 +35,8 @@ class RenderSystem : public EngineSystem {
     /// they save (SaveScreenshot draws when the last frame was not drawn).
     bool drawEachFrame = true;
 
-    /// Step 1 of the frame: keeps Screen's size in step with the game area, so the UI
-    /// hit-tests against what is shown. Must not draw.
+    /// Step 1 of the frame: keeps Screen's size and safe area in step with the game area,
+    /// so the UI hit-tests against what is shown. Must not draw.
     void AfterInput() override;
     /// Step 5, last: draws the frame (when drawEachFrame) and shows it in a window. Must
     /// not create or destroy objects.
@@ -51,6 +51,10 @@ class RenderSystem : public EngineSystem {
     FrameImage CaptureFrame();
 
     Renderer& renderer() { return *renderer_; }
+    const Renderer& renderer() const { return *renderer_; }
+    /// The device's unsafe edges in output pixels (--safe-area); Screen's safe area
+    /// follows them and the game area from now on, resizes included.
+    void SetSafeAreaInsets(const Insets& insets);
     /// World units to screen pixels through the main camera.
     Vec2 WorldToScreen(Vec2 world) const;
     /// The window changed size (window points): the renderer re-reads its output and

@@ -1,5 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +20,13 @@ PixelRect LetterboxRect(int windowWidth, int windowHeight, float aspect) {
     w = std::max(1.0f, std::min(w, ww));
     h = std::max(1.0f, std::min(h, wh));
     return {std::floor((ww - w) * 0.5f), std::floor((wh - h) * 0.5f), w, h};
+}
+
+PixelRect GameAreaRect(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    return LetterboxRect(windowWidth, windowHeight,
+                         std::clamp(aspect, kTallestGameAspect, kWidestGameAspect));
 }
 
 bool ParseInsets(const std::string& text, Insets& out) {

@@ -59,13 +59,20 @@ struct FrameImage {
 using SpriteId = uint32_t;
 inline constexpr SpriteId kNoSprite = 0xFFFFFFFFu;
 
-/// The portrait aspect (width / height) the game area keeps in any window.
+/// The portrait aspect (width / height) the game is designed for.
 inline constexpr float kGameAspect = 9.0f / 16.0f;
+/// The game area fills any window between these aspects (a tall phone and a tablet);
+/// beyond them it keeps the nearest one and the rest of the window shows the backdrop.
+inline constexpr float kTallestGameAspect = 9.0f / 21.0f;
+inline constexpr float kWidestGameAspect = 3.0f / 4.0f;
 
 /// The largest rectangle of the given aspect centred in a window of w x h pixels; the
 /// rest of the window shows bars. Edges are whole pixels so nothing is drawn half into a
 /// bar.
 PixelRect LetterboxRect(int windowWidth, int windowHeight, float aspect = kGameAspect);
+/// The game area in a window of w x h pixels: the whole window from 9 : 21 to 3 : 4,
+/// else the largest centred rectangle of the nearest of those aspects.
+PixelRect GameAreaRect(int windowWidth, int windowHeight);
 
 /// Parses "left,top,right,bottom" in pixels (the --safe-area flag); false on anything else.
 bool ParseInsets(const std::string& text, Insets& out);

@@ -56,7 +56,45 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
     return name != nullptr && IsSoftwareGl(reinterpret_cast<const char*>(name));
 }
 
+// The window's first place: the saved one when it lies on a display, else centred; the
+// size shrunk to the display's usable area when asked, and never under the minimum.
+WindowPlacement FitPlacement(const WindowOptions& o) {
+    WindowPlacement p{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
+                      std::max(o.height, 1), o.fullscreen};
+    SDL_Rect usable{};
+    int display = 0;
+    if (o.hasPosition) {
+        const SDL_Point centre{o.x + p.width / 2, o.y + p.height / 2};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
+                p.x = o.x;
+                p.y = o.y;
+                display = i;
+                break;
+            }
+        }
+    }
+    if (o.fitDisplay && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0 &&
+        usable.w > 0) {
+        const float shrink = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / p.height,
+                                       0.92f * static_cast<float>(usable.w) / p.width});
+        p.width = static_cast<int>(std::lround(p.width * shrink));
+        p.height = static_cast<int>(std::lround(p.height * shrink));
+    }
+    p.width = std::max(p.width, kMinWindowWidth);
+    p.height = std::max(p.height, kMinWindowHeight);
+    return p;
+}
+
 }  // namespace
+
+bool IsFullscreenKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key == SDLK_F11 ||
+           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT));
+}
 
 // Where a sprite lands on screen: the SDL destination, the rotation centre inside it and
 // SDL's clockwise angle.
@@ -92,14 +130,16 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options,
     r->videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const WindowPlacement place = FitPlacement(options);
     r->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(options.width, 1), std::max(options.height, 1), flags);
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (r->window_ == nullptr) {
         if (error) *error = std::string("could not open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(r->window_, 90, 160);
+    SDL_SetWindowMinimumSize(r->window_, kMinWindowWidth, kMinWindowHeight);
+    r->windowed_ = place;
+    if (!options.fullscreen) r->windowed_ = r->Placement();
     RendererChoice choice = ChooseRenderer(SDL_getenv(kRendererVariable), HasGraphicsDevice());
     if (!choice.note.empty()) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "%s", choice.note.c_str());
     if (options.forceSoftware) choice = {RendererKind::Software, true, {}};
@@ -154,7 +194,7 @@ void Renderer::UpdateOutputSize() {
     const PixelRect before = viewport_;
     outputW_ = w;
     outputH_ = h;
-    viewport_ = LetterboxRect(w, h);
+    viewport_ = GameAreaRect(w, h);
     if (before.Size() != viewport_.Size()) {
         // A new size means new raster sizes everywhere; keep no stale textures around.
         sprites_.ClearTextures();
@@ -202,8 +242,22 @@ bool Renderer::Resize(int width, int height, std::string* error) {
     return true;
 }
 
+WindowPlacement Renderer::Placement() const {
+    if (window_ == nullptr) return {};
+    if (IsFullscreen()) {
+        WindowPlacement p = windowed_;
+        p.fullscreen = true;
+        return p;
+    }
+    WindowPlacement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
 void Renderer::ToggleFullscreen() {
     if (window_ == nullptr) return;
+    if (!IsFullscreen()) windowed_ = Placement();
     SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateOutputSize();
 }
@@ -237,7 +291,7 @@ bool Renderer::HandleEvent(const SDL_Event& event) {
         }
         return false;
     }
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+    if (event.type == SDL_KEYDOWN && IsFullscreenKey(event)) {
         ToggleFullscreen();
         return true;
     }
@@ -283,6 +337,7 @@ void Renderer::BeginFrame(Color clear) {
     if (bars) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        DrawBackdrop();
     }
     SDL_RenderSetViewport(renderer_, &vp);
     // Clip as well: the viewport alone does not stop geometry at its edges everywhere.
@@ -295,6 +350,28 @@ void Renderer::BeginFrame(Color clear) {
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::DrawBackdrop() {
+    if (backdrop_ == kNoSprite || !sprites_.IsValid(backdrop_)) return;
+    // Cover the whole output keeping the picture's shape, centred, then shade it a little
+    // so the game area still reads as the place to play.
+    const SvgInfo info = sprites_.Info(backdrop_);
+    const Vec2 natural{info.width, info.height};
+    if (!(natural.x > 0) || !(natural.y > 0)) return;
+    const float scale = std::max(static_cast<float>(outputW_) / natural.x,
+                                 static_cast<float>(outputH_) / natural.y);
+    const Vec2 size = natural * scale;
+    const SpriteCache::TextureRef tex = sprites_.Texture(backdrop_, size.x, size.y);
+    if (tex.texture == nullptr) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_FRect dst{(static_cast<float>(outputW_) - size.x) * 0.5f,
+                        (static_cast<float>(outputH_) - size.y) * 0.5f, size.x, size.y};
+    Tint(tex.texture, Color::White());
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 28);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
 void Renderer::EndFrame() {

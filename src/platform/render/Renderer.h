@@ -109,6 +109,9 @@ struct WindowOptions {
     std::string title = "Quellbrook";
     int width = 540;
     int height = 960;
+    bool hasPosition = false;  // else centred; a place on no display is centred too
+    int x = 0, y = 0;
+    bool fitDisplay = false;  // shrink (keeping the shape) to fit the display's usable area
     bool fullscreen = false;
     bool vsync = true;
     bool forceSoftware = false;  // skip the accelerated renderer even where there is one
@@ -122,6 +125,16 @@ struct RenderAssets {
 };
 
 /// Counts of what the current frame drew, for benchmarks and tests.
+/// Where a window sits when windowed (desktop points), and whether it is fullscreen now.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+};
+
+/// The smallest window, in points: room for the game area's text to stay readable.
+inline constexpr int kMinWindowWidth = 270;
+inline constexpr int kMinWindowHeight = 480;
+
 struct FrameStats {
     int sprites = 0;
     int maskedSprites = 0;
@@ -130,6 +143,9 @@ struct FrameStats {
     int texts = 0;
     int meshVertices = 0;
 };
+
+/// F11, or Alt with Enter: the keys that toggle fullscreen (not a held key's repeats).
+bool IsFullscreenKey(const SDL_Event& event);
 
 class Renderer {
   public:
@@ -149,8 +165,12 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     // --- the frame -------------------------------------------------------------------
-    /// Clears the bars to black and the game area to `clear`; resets the frame's stats.
+    /// Clears the game area to `clear` and the rest of the output to the backdrop (black
+    /// without one); resets the frame's stats.
     void BeginFrame(Color clear);
+    /// The picture shown over the whole output behind the game area (a window wider or
+    /// taller than the game area shows it beside the game); kNoSprite for black.
+    void SetBackdrop(SpriteId sprite) { backdrop_ = sprite; }
     /// Finishes drawing: flushes SDL and drops cached pictures that have gone unused.
     void EndFrame();
     /// Shows the frame in the window (nothing offscreen). A window's pixels are gone
@@ -183,8 +203,8 @@ class Renderer {
 
     // --- window ----------------------------------------------------------------------
     /// Every SDL event passes through here: a resize re-rasterises sprites at the new
-    /// size, F11 toggles fullscreen, a lost graphics device drops every texture so they are
-    /// made again. True when the event was the renderer's.
+    /// size, F11 or Alt+Enter toggles fullscreen, a lost graphics device drops every texture so
+    /// they are made again. True when the event was the renderer's.
     bool HandleEvent(const SDL_Event& event);
     /// Called after the game area changed size, with the new screen size.
     void SetResizeListener(std::function<void(Vec2 screenSize)> listener) {
@@ -194,6 +214,8 @@ class Renderer {
     bool Resize(int width, int height, std::string* error = nullptr);
     void ToggleFullscreen();
     bool IsFullscreen() const;
+    /// The windowed size and place (kept while fullscreen) and the fullscreen state.
+    WindowPlacement Placement() const;
     bool IsOffscreen() const { return window_ == nullptr; }
     /// SDL's name of the renderer in use ("software", "opengl", ...).
     std::string BackendName() const;
@@ -244,6 +266,7 @@ class Renderer {
     void TurnMesh(Vec2 centre, float rotation);
     void DrawImageAt(const ImageDraw& draw, Vec2 offset, bool overwrite);
     void DrawImageMasked(const ImageDraw& draw);
+    void DrawBackdrop();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
@@ -255,6 +278,8 @@ class Renderer {
     int outputH_ = 0;
     PixelRect viewport_;
     Insets insets_;
+    SpriteId backdrop_ = kNoSprite;
+    WindowPlacement windowed_;  // the last windowed place, for Placement while fullscreen
     Camera2D camera_;
     SpriteCache sprites_;
     TextCache texts_;

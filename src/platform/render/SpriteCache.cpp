@@ -1,4 +1,5 @@
 #include "platform/render/SpriteCache.h"
+#include "platform/core/AssetPaths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,10 +14,6 @@
 namespace qb {
 
 namespace {
-
-#ifndef QB_SOURCE_DIR
-#define QB_SOURCE_DIR "."
-#endif
 
 const std::string kEmpty;
 
@@ -87,16 +84,12 @@ SpriteCache::~SpriteCache() {
 }
 
 std::filesystem::path SpriteCache::DefaultSpritesDir() {
-    return std::filesystem::path(QB_SOURCE_DIR) / "assets" / "sprites";
+    return AssetsDir() / "sprites";
 }
 
 std::string SpriteCache::DisplayNameOf(const std::string& relativePath) const {
-    // Inside the source tree, name files as a developer sees them in the repository.
-    const std::filesystem::path full = (dir_ / relativePath).lexically_normal();
-    const std::filesystem::path rel =
-        full.lexically_relative(std::filesystem::path(QB_SOURCE_DIR).lexically_normal());
-    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
-    return full.generic_string();
+    // Inside the game's assets, name files as a developer sees them in the repository.
+    return AssetDisplayName((dir_ / relativePath).lexically_normal());
 }
 
 SpriteId SpriteCache::Load(const std::string& relativePath, std::string* error) {

@@ -67,6 +67,27 @@ TEST(Letterbox, KeepsNineBySixteenCentredWithWholePixelBars) {
     }
 }
 
+TEST(GameArea, FillsPhoneAndTabletShapesAndKeepsTheNearestBeyondThem) {
+    struct Case {
+        int w, h;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {1080, 1920, {0, 0, 1080, 1920}},   // 9:16
+        {1080, 2400, {0, 0, 1080, 2400}},   // 9:20
+        {900, 2100, {0, 0, 900, 2100}},     // 9:21, the tallest filled
+        {1536, 2048, {0, 0, 1536, 2048}},   // 3:4, the widest filled
+        {1920, 1080, {555, 0, 810, 1080}},  // landscape: 3:4 in the middle
+        {900, 2400, {0, 150, 900, 2100}},   // taller than 9:21: 9:21 in the middle
+        {0, 100, {}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect r = qb::GameAreaRect(c.w, c.h);
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " -> " << r.x << "," << r.y << " " << r.w
+                                 << "x" << r.h;
+    }
+}
+
 TEST(Letterbox, WindowPixelsMapToTheSameWorldPointAsGameAreaPixels) {
     // A click in a letterboxed window: the camera given the letterbox rect in window
     // pixels agrees with the camera given game-area pixels after removing the bar.

@@ -359,14 +359,14 @@ TEST(RenderSystemWindow, ResizesReachTheScreenTheUiAndTheLetterbox) {
                                [&] { ++clicks; });
     EXPECT_EQ(Screen::width(), 540);
 
-    // A square window: the game area is 506x900 with bars left and right.
+    // A square window: the game area keeps 3:4, 675x900, with bars left and right.
     SDL_SetWindowSize(SDL_RenderGetWindow(system->renderer().sdl()), 900, 900);
     hooks.windowResized(900, 900);
-    EXPECT_EQ(Screen::width(), 506);
+    EXPECT_EQ(Screen::width(), 675);
     EXPECT_EQ(Screen::height(), 900);
-    EXPECT_EQ(hooks.screenSize(), (Vec2{506, 900}));
+    EXPECT_EQ(hooks.screenSize(), (Vec2{675, 900}));
     const Vec2 centre = hooks.windowToScreen({450, 450});
-    EXPECT_NEAR(centre.x, 253, 1);
+    EXPECT_NEAR(centre.x, 337.5f, 1);
     EXPECT_NEAR(centre.y, 450, 1);
 
     // A click in the middle of the window lands on the centred button.

@@ -173,9 +173,9 @@ TEST_F(RenderTest, TintAndTurnLeaveWhatIsBehindTheSpriteVisible) {
 }
 
 TEST_F(RenderTest, LetterboxBarsStayBlackWhateverIsDrawn) {
-    Make(1000, 1000, {});
+    Make(1000, 1000, {});  // wider than 3:4, so the game area keeps 3:4 with bars beside it
     const qb::SpriteId square = Sprite("test/square.svg");
-    ASSERT_EQ(r_->Viewport(), (qb::PixelRect{218, 0, 563, 1000}));
+    ASSERT_EQ(r_->Viewport(), (qb::PixelRect{125, 0, 750, 1000}));
     const std::vector<Vec2> across{{-50, 0}, {50, 0}};
     const qb::FrameImage img = Frame([&](qb::Renderer& r) {
         qb::SpriteDraw d;
@@ -188,14 +188,14 @@ TEST_F(RenderTest, LetterboxBarsStayBlackWhateverIsDrawn) {
     });
     for (int y : {5, 500, 925, 970}) {
         EXPECT_TRUE(Near(img.At(100, y), kBarPx)) << "left bar, y " << y;
-        EXPECT_TRUE(Near(img.At(217, y), kBarPx)) << "left bar edge, y " << y;
-        EXPECT_TRUE(Near(img.At(781, y), kBarPx)) << "right bar edge, y " << y;
+        EXPECT_TRUE(Near(img.At(124, y), kBarPx)) << "left bar edge, y " << y;
+        EXPECT_TRUE(Near(img.At(875, y), kBarPx)) << "right bar edge, y " << y;
     }
-    EXPECT_TRUE(Near(img.At(220, 500), {0xFF, 0xFF, 0xFF, 0xFF}));  // line over the sprite
-    EXPECT_TRUE(Near(img.At(220, 470), kSquarePx));
+    EXPECT_TRUE(Near(img.At(127, 500), {0xFF, 0xFF, 0xFF, 0xFF}));  // line over the sprite
+    EXPECT_TRUE(Near(img.At(127, 470), kSquarePx));
     EXPECT_TRUE(Near(img.At(500, 5), kSkyPx));
     // Mouse positions come back to the game area's own pixels.
-    EXPECT_EQ(r_->WindowToScreen({218, 10}), (Vec2{0, 10}));
+    EXPECT_EQ(r_->WindowToScreen({125, 10}), (Vec2{0, 10}));
 }
 
 TEST_F(RenderTest, MasksShowASpriteOnlyInsideOrOnlyOutsideTheirShape) {
@@ -446,17 +446,17 @@ TEST(RendererOffscreen, NeedsNoDisplayAndNoVideoSubsystem) {
 }
 
 TEST_F(RenderTest, SafeAreaIsTheGameAreaLessTheInsetsInScreenPixels) {
-    Make(1000, 1000, {});  // game area 218..781 across
+    Make(1000, 1000, {});  // game area 125..875 across
     EXPECT_EQ(r_->SafeArea(), r_->ScreenRect());
     struct Case {
         qb::Insets insets;
         qb::PixelRect expected;
     };
     const Case cases[] = {
-        {{100, 0, 0, 0}, {0, 0, 563, 1000}},    // inside the bar: no effect
-        {{300, 80, 0, 0}, {82, 80, 481, 920}},  // notch at the top, curve on the left
-        {{0, 0, 0, 60}, {0, 0, 563, 940}},      // home indicator at the bottom
-        {{0, 0, 900, 0}, {0, 0, 0, 1000}},      // nothing left across
+        {{100, 0, 0, 0}, {0, 0, 750, 1000}},     // inside the bar: no effect
+        {{300, 80, 0, 0}, {175, 80, 575, 920}},  // notch at the top, curve on the left
+        {{0, 0, 0, 60}, {0, 0, 750, 940}},       // home indicator at the bottom
+        {{0, 0, 900, 0}, {0, 0, 0, 1000}},       // nothing left across
     };
     for (const Case& c : cases) {
         r_->SetSafeAreaInsets(c.insets);

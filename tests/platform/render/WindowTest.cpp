@@ -77,10 +77,10 @@ TEST_F(WindowTest, AResizeLetterboxesAndRerasterisesAndF11TogglesFullscreen) {
     ASSERT_TRUE(r_->Resize(1000, 1000));
     Pump();
     EXPECT_EQ(r_->OutputSize(), (qb::Vec2{1000, 1000}));
-    EXPECT_EQ(r_->Viewport(), (qb::PixelRect{218, 0, 563, 1000}));
-    EXPECT_EQ(told, (qb::Vec2{563, 1000}));
+    EXPECT_EQ(r_->Viewport(), (qb::PixelRect{125, 0, 750, 1000}));  // 3:4 at most
+    EXPECT_EQ(told, (qb::Vec2{750, 1000}));
     EXPECT_EQ(r_->sprites().textureCount(), 0u);
-    EXPECT_EQ(r_->WindowToScreen({218 + 10, 20}), (qb::Vec2{10, 20}));
+    EXPECT_EQ(r_->WindowToScreen({125 + 10, 20}), (qb::Vec2{10, 20}));
 
     Draw();
     const qb::FrameImage img = r_->CaptureFrame();
