@@ -1,5 +1,6 @@
 // Quellbrook: command line, then a window or a headless run.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,38 +9,100 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/WindowRunner.h"
+#include "platform/app/WindowState.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
 
-// Headless runs use the 1080x1920 reference screen, so their reports do not depend on
-// whether a screenshot is taken; --size changes the picture, not the game.
+// Headless runs use the 1080x1920 reference screen unless --size gives another, with or
+// without a screenshot, so a report depends on the screen's shape and never on whether
+// a picture was taken.
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 
+// Picks the assets folder and checks that it holds a whole game; false with one message.
+bool ChooseAssets(const qb::LaunchOptions& options, std::string& error) {
+    if (!options.assetsDir.empty()) qb::SetAssetsDir(options.assetsDir);
+    const std::filesystem::path& dir = qb::AssetsDir();
+    const std::string missing = qb::MissingAssetPart(dir);
+    if (missing.empty()) return true;
+    if (!options.assetsDir.empty()) {
+        error = "--assets " + options.assetsDir + ": not a complete assets folder (missing " +
+                missing + ")";
+        return false;
+    }
+    error = "cannot find the game's assets (missing " + missing + " in " + dir.string() +
+            "); looked in";
+    for (const std::filesystem::path& c : qb::CandidateAssetsDirs())
+        error += " " + c.string();
+    error += "; reinstall the game or point --assets at its assets folder";
+    return false;
+}
+
+// The window remembers its place in the data folder (beside the progress, so --data-dir
+// keeps a test's window out of the player's way).
+std::filesystem::path WindowStateFile(const qb::LaunchOptions& options) {
+    const std::filesystem::path folder =
+        options.dataDir.empty() ? qb::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    return folder.empty() ? folder : qb::WindowState::FileIn(folder);
+}
+
+// The last run's size, place and fullscreen state; --size overrides the size.
+qb::WindowOptions WindowOptionsFor(const qb::LaunchOptions& options) {
+    qb::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fitDisplay = true;
+    std::string error;
+    const std::filesystem::path file = WindowStateFile(options);
+    const auto saved = file.empty() ? std::nullopt : qb::WindowState::Load(file, error);
+    if (!error.empty())
+        std::fprintf(stderr, "quellbrook: %s (window opens at its defaults)\n", error.c_str());
+    if (saved) {
+        window.hasPosition = true;
+        window.x = saved->x;
+        window.y = saved->y;
+        window.fullscreen = saved->fullscreen;
+        window.fitDisplay = false;
+        if (!options.sizeGiven) {
+            window.width = saved->width;
+            window.height = saved->height;
+        }
+    }
+    return window;
+}
+
+void SaveWindowState(const qb::LaunchOptions& options, const qb::RenderSystem& window) {
+    const std::filesystem::path file = WindowStateFile(options);
+    if (file.empty()) return;
+    const qb::WindowPlacement p = window.renderer().Placement();
+    const qb::WindowState state{p.x, p.y, p.width, p.height, p.fullscreen};
+    std::string error;
+    if (!state.Save(file, error)) std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+}
+
 // The presentation systems: a window, or offscreen drawing for a headless screenshot.
 bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::AppHooks& hooks,
-                         std::string& error) {
+                         qb::RenderSystem*& window, std::string& error) {
     rt.AddSystem(std::make_unique<qb::UiSystem>(rt))->ConnectHooks(hooks);
     std::unique_ptr<qb::RenderSystem> render;
+    const int w = options.sizeGiven ? options.width : kHeadlessWidth;
+    const int h = options.sizeGiven ? options.height : kHeadlessHeight;
     if (!options.headless) {
-        qb::WindowOptions window;
-        window.width = options.width;
-        window.height = options.height;
-        render = qb::RenderSystem::CreateWindowed(rt, window, &error);
+        render = qb::RenderSystem::CreateWindowed(rt, WindowOptionsFor(options), &error);
     } else if (!options.screenshotFile.empty()) {
-        const int w = options.sizeGiven ? options.width : kHeadlessWidth;
-        const int h = options.sizeGiven ? options.height : kHeadlessHeight;
         render = qb::RenderSystem::CreateOffscreen(rt, w, h, &error);
         if (render) render->drawEachFrame = false;
     } else {
-        qb::Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
+        qb::Screen::SetSize(w, h);
         qb::Screen::SetSafeAreaInsets(options.safeInsets[0], options.safeInsets[1],
                                       options.safeInsets[2], options.safeInsets[3]);
-        hooks.screenSize = [] { return qb::Vec2{kHeadlessWidth, kHeadlessHeight}; };
+        hooks.screenSize = [w, h] { return qb::Vec2{float(w), float(h)}; };
         hooks.worldToScreen = [](qb::Vec2 world) {
             qb::Camera* cam = qb::Camera::main();
             return cam ? cam->WorldToScreenPoint(qb::Vec3(world)).xy() : world;
@@ -47,18 +110,10 @@ bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::
         return true;
     }
     if (!render) return false;
-    // The insets are the device's edges; the game area may sit inside letterbox bars
-    // that already cover part of them, so the screen's safe area comes from the renderer.
-    qb::Renderer& r = render->renderer();
-    r.SetSafeAreaInsets({options.safeInsets[0], options.safeInsets[1], options.safeInsets[2],
-                         options.safeInsets[3]});
-    const qb::PixelRect safe = r.SafeArea();
-    const qb::Vec2 size = r.ScreenSize();
-    qb::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    qb::Screen::SetSafeAreaInsets(safe.x, safe.y, size.x - safe.x - safe.w,
-                                  size.y - safe.y - safe.h);
+    render->SetSafeAreaInsets({options.safeInsets[0], options.safeInsets[1], options.safeInsets[2],
+                               options.safeInsets[3]});
     render->ConnectHooks(hooks);
-    rt.AddSystem(std::move(render));
+    window = rt.AddSystem(std::move(render));
     return true;
 }
 
@@ -73,8 +128,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::fputs(qb::LaunchUsage(), stdout);
+        std::fputs(qb::LaunchHelp().c_str(), stdout);
         return 0;
+    }
+    if (options->version) {
+        std::fputs(qb::LaunchVersion().c_str(), stdout);
+        return 0;
+    }
+    if (!ChooseAssets(*options, error)) {
+        std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+        return 1;
     }
     std::optional<qb::InputScript> script;
     if (!options->inputFile.empty()) {
@@ -90,7 +153,8 @@ int main(int argc, char** argv) {
     rt.log().SetEcho(!options->headless);
     qb::Report report;
     qb::AppHooks hooks;
-    if (!InstallPresentation(rt, *options, hooks, error)) {
+    qb::RenderSystem* window = nullptr;
+    if (!InstallPresentation(rt, *options, hooks, window, error)) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
     }
@@ -107,5 +171,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         return qb::RunHeadless(rt, *options, script ? &*script : nullptr, report, hooks);
     }
-    return qb::RunWindow(rt, *options, hooks);
+    const int code = qb::RunWindow(rt, *options, hooks);
+    if (window) SaveWindowState(*options, *window);
+    return code;
 }

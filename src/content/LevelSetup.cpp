@@ -1,4 +1,5 @@
 #include "content/LevelSetup.h"
+#include "platform/core/AssetPaths.h"
 
 #include <filesystem>
 
@@ -19,7 +20,9 @@ namespace content {
 
 namespace {
 
-const std::filesystem::path kLevels = std::filesystem::path(QB_SOURCE_DIR) / "assets" / "levels";
+std::filesystem::path LevelsDir() {
+    return qb::AssetsDir() / "levels";
+}
 
 void AddReportSections(qb::Report& report) {
     // The first attempt of the run, as docs/cli.md describes the fields.
@@ -70,7 +73,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
 
     std::vector<std::filesystem::path> files;
     try {
-        files = LevelLayouts::Files(kLevels);
+        files = LevelLayouts::Files(LevelsDir());
     } catch (const qb::JsonError& e) {
         error = e.what();
         return false;
@@ -78,7 +81,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
     if (files.empty()) return true;  // the progress store keeps its stand-in layouts
 
     // Every layout is checked now; a broken one is reported here and refused when played.
-    const std::vector<std::string> problems = LevelLayouts::Validate(kLevels, &templates);
+    const std::vector<std::string> problems = LevelLayouts::Validate(LevelsDir(), &templates);
     for (const std::string& problem : problems)
         rt.log().Error(problem);
     if (options.level > 0) {
@@ -92,7 +95,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
         }
     }
     if (PrefServices* services = PrefServices::Of(rt)) {
-        services->layouts = LevelLayouts::Load(kLevels, &templates);
+        services->layouts = LevelLayouts::Load(LevelsDir(), &templates);
     }
     return true;
 }

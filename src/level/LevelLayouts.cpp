@@ -1,4 +1,5 @@
 #include "level/LevelLayouts.h"
+#include "platform/core/AssetPaths.h"
 
 #include <memory>
 #include <regex>
@@ -70,9 +71,7 @@ void CheckLayout(const MapController& map, const qb::JsonContext& component) {
 // Files of the game's own assets are named from the source folder (assets/levels/...),
 // as the other designer files are; others keep their full path.
 std::string DisplayName(const std::filesystem::path& path) {
-    const std::string full = path.string();
-    const std::string root = std::string(QB_SOURCE_DIR) + "/";
-    return full.rfind(root, 0) == 0 ? full.substr(root.size()) : full;
+    return qb::AssetDisplayName(path);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/anim/AnimJson.h"
+#include "platform/core/AssetPaths.h"
 
 #include <cmath>
 #include <filesystem>
@@ -13,15 +14,7 @@ json AnimJson::ParseFile(const std::string& path, const std::string& displayName
 }
 
 std::string AnimJson::DisplayName(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path abs = fs::weakly_canonical(fs::path(path), ec);
-    const fs::path root = fs::weakly_canonical(fs::path(QB_SOURCE_DIR), ec);
-    if (!ec) {
-        const fs::path rel = abs.lexically_relative(root);
-        if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
-    }
-    return path;
+    return AssetDisplayName(path);
 }
 
 std::string AnimJson::Join(const std::string& pointer, const std::string& token) {

@@ -1,4 +1,5 @@
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/AssetPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string& Folder() {
-    static std::string folder = std::string(QB_SOURCE_DIR) + "/assets/animators";
+    static std::string folder = (AssetsDir() / "animators").string();
     return folder;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/anim/RigData.h"
+#include "platform/core/AssetPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string& Folder() {
-    static std::string folder = std::string(QB_SOURCE_DIR) + "/assets/rigs";
+    static std::string folder = (AssetsDir() / "rigs").string();
     return folder;
 }
 

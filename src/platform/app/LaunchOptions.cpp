@@ -23,9 +23,33 @@ bool ParseFloat(const std::string& text, float& out) {
 
 const char* LaunchUsage() {
     return "usage: quellbrook [--headless] [--scene NAME] [--level N] [--seed S] [--input FILE]\n"
-           "                  [--frames N] [--data-dir DIR] [--reset-progress] [--report FILE|-]\n"
-           "                  [--watch OBJECT]... [--screenshot FILE] [--size WxH]\n"
-           "                  [--safe-area L,T,R,B]\n";
+           "                  [--frames N] [--data-dir DIR] [--assets DIR] [--reset-progress]\n"
+           "                  [--report FILE|-] [--watch OBJECT]... [--screenshot FILE]\n"
+           "                  [--size WxH] [--safe-area L,T,R,B] [--help] [--version]\n";
+}
+
+std::string LaunchVersion() {
+    return std::string("quellbrook ") + QB_VERSION + "\n";
+}
+
+std::string LaunchHelp() {
+    return std::string("Quellbrook: draw one line to keep the dogs safe from the bees.\n\n") +
+           LaunchUsage() +
+           "\n"
+           "  --size WxH           window size in pixels (default: the last one, else 540x960)\n"
+           "  --level N            start level N directly instead of the menu\n"
+           "  --data-dir DIR       keep progress in DIR instead of the user data folder\n"
+           "  --reset-progress     start again from a first run\n"
+           "  --assets DIR         read the game's data from DIR instead of the installed copy\n"
+           "  --safe-area L,T,R,B  pretend the screen has a notch: insets in pixels\n"
+           "  --headless           no window and no sound: play an --input script for\n"
+           "                       --frames N frames and write a --report (see docs/cli.md)\n"
+           "  --scene NAME, --seed S, --watch OBJECT, --screenshot FILE: developer tools\n"
+           "  --help, --version    print this or the version and quit\n"
+           "\n"
+           "Keys: F11 or Alt+Enter toggles fullscreen.\n"
+           "Progress: progress.db in the user data folder\n"
+           "  ($XDG_DATA_HOME or ~/.local/share, then Quellbrook/Quellbrook/).\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -57,6 +81,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
+        } else if (flag == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
         } else if (flag == "--reset-progress") {
             o.resetProgress = true;
         } else if (flag == "--scene") {

@@ -14,6 +14,7 @@ struct LaunchOptions {
     std::string inputFile;   // headless input script
     int frames = -1;         // headless: frames to run (default 600); window: quit after N
     std::string dataDir;     // empty: the user data folder
+    std::string assetsDir;   // empty: found next to the executable or installed
     std::string reportFile;  // "-" for stdout; empty: no report
     std::vector<std::string> watch;
     std::string screenshotFile;
@@ -24,11 +25,17 @@ struct LaunchOptions {
     bool sizeGiven = false;              // --size was on the command line
     float safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
     bool help = false;
+    bool version = false;
 };
 
 /// Parses argv; on a bad flag returns nullopt and fills error.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error);
+/// The one-line synopsis printed after a bad flag.
 const char* LaunchUsage();
+/// --help: what the game is, every flag, the keys and where progress is kept.
+std::string LaunchHelp();
+/// --version: "quellbrook 1.0.0".
+std::string LaunchVersion();
 
 }  // namespace qb

@@ -1,4 +1,5 @@
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/AssetPaths.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,7 +9,7 @@
 namespace qb {
 
 std::filesystem::path ClipLibrary::DefaultFolder() {
-    return std::filesystem::path(QB_SOURCE_DIR) / "assets" / "sounds";
+    return AssetsDir() / "sounds";
 }
 
 bool ClipLibrary::LoadFolder(const std::filesystem::path& folder) {
