@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/audio/ClipLibrary.h"
 
@@ -39,7 +40,12 @@ TEST(SoundAssets, EveryEffectTheGameRequestsIsShortLoudEnoughAndUnclipped) {
     for (const char* name : effects) {
         const qb::AudioClip* clip = Library().Find(name);
         ASSERT_NE(clip, nullptr) << name;
-        EXPECT_GE(clip->Seconds(), 0.02) << name;
+        if (std::string(name) == "Draw") {
+            // Asked for on every frame of a stroke: each copy ends before the next begins.
+            EXPECT_LT(clip->Seconds(), 1.0 / 60.0) << name;
+        } else {
+            EXPECT_GE(clip->Seconds(), 0.02) << name;
+        }
         EXPECT_LE(clip->Seconds(), 2.0) << name;
         EXPECT_GE(clip->PeakDb(), -12.0) << name;
         EXPECT_LE(clip->PeakDb(), -1.0) << name;  // headroom for overlapping effects
