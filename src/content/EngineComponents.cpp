@@ -17,11 +17,16 @@ namespace content {
 
 namespace {
 
+// A sprite is drawn in the world, a few metres across; larger ones would only overflow the
+// rasteriser's pixel sizes.
+constexpr float kMaxSpriteSize = 1000.0f;
+
 void RegisterVisuals(qb::ComponentRegistry& r) {
     using namespace qb;
     r.Register<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
-        .Field("size", &SpriteRenderer::size)
+        .Custom("size", [](SpriteRenderer& c, const Json& v, const JsonContext& ctx,
+                           LoadScope&) { c.size = AsSize(v, ctx, kMaxSpriteSize); })
         .Field("pivot", &SpriteRenderer::pivot)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)

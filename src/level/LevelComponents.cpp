@@ -30,6 +30,7 @@ void RegisterLayout(qb::ComponentRegistry& r) {
         .Field("machines", &MapController::machines)
         .Custom("numberOfBees", [](MapController& m, const qb::Json& v, const qb::JsonContext& ctx,
                                    qb::LoadScope&) { m.numberOfBees = qb::AsInt(v, ctx, 0, 1000); })
+        .Required("numberOfBees", "the number of bees to spread over the hives (0 to 1000)")
         .Field("BanRange", &MapController::BanRange)
         .Field("hardMode", &MapController::hardMode)
         .Field("shootBee", &MapController::shootBee)

@@ -1,13 +1,18 @@
 #include "level/LevelLayouts.h"
 #include "platform/core/AssetPaths.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <regex>
+#include <string_view>
 
 #include "level/MapController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -33,18 +38,125 @@ int MapControllerIndex(const qb::Json& layout) {
     return found;
 }
 
-// Rules the field readers cannot see: the layout needs a hive and a dog, star lengths
-// that grade (3 stars < 2 stars < limit), and a child on the first hive for a special bee.
+// A level is a screen or two across; these bounds leave room for anything a designer
+// may place off screen and stop levels that would take minutes to build or step.
+constexpr float kWorldExtent = 100.0f;
+constexpr int kMaxLayoutObjects = 500;
+constexpr size_t kMaxLayoutOutlinePoints = 5000;
+// Ordinary bees are spread over one to seven hives; more gives a level without bees.
+constexpr int kMaxHives = 7;
+
+struct LayoutTally {
+    int objects = 0;
+    size_t outlinePoints = 0;
+};
+
+// Finite numbers only; anything else is left for the field readers to report.
+bool ReadNumber(const qb::Json& obj, const char* key, float& out) {
+    const auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return false;
+    out = it->get<float>();
+    return std::isfinite(out);
+}
+
+// Walks the layout's file before it is built: every object placed within the world, a
+// bounded number of objects and outline points. Positions follow the parents' position,
+// rotation and scale as the transforms will.
+void CheckExtent(const qb::Json& node, const qb::JsonContext& ctx, qb::Vec2 origin, float angle,
+                 qb::Vec2 scale, int depth, LayoutTally& tally) {
+    if (!node.is_object() || depth > qb::ObjectLoader::kMaxDepth) return;
+    if (++tally.objects > kMaxLayoutObjects) {
+        ctx.Fail("expected at most " + std::to_string(kMaxLayoutObjects) + " objects in a layout");
+    }
+    qb::Vec2 local{};
+    if (const auto it = node.find("position"); it != node.end() && it->is_array() &&
+                                               it->size() >= 2 && (*it)[0].is_number() &&
+                                               (*it)[1].is_number()) {
+        local = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    }
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const qb::Vec2 scaled{local.x * scale.x, local.y * scale.y};
+    const qb::Vec2 at{origin.x + c * scaled.x - s * scaled.y,
+                      origin.y + s * scaled.x + c * scaled.y};
+    if (!(std::fabs(at.x) <= kWorldExtent) || !(std::fabs(at.y) <= kWorldExtent)) {
+        char where[96];
+        std::snprintf(where, sizeof where, "(%g, %g)", at.x, at.y);
+        ctx.At("position")
+            .Fail("expected a place within " + std::to_string(int(kWorldExtent)) +
+                  " m of the level's centre, the object lands at " + where);
+    }
+    float rotation = 0.0f;
+    ReadNumber(node, "rotation", rotation);
+    qb::Vec2 childScale = scale;
+    if (const auto it = node.find("scale"); it != node.end()) {
+        if (it->is_number()) {
+            childScale = childScale * it->get<float>();
+        } else if (it->is_array() && it->size() >= 2 && (*it)[0].is_number() &&
+                   (*it)[1].is_number()) {
+            childScale = {childScale.x * (*it)[0].get<float>(),
+                          childScale.y * (*it)[1].get<float>()};
+        }
+    }
+    if (const auto it = node.find("components"); it != node.end() && it->is_array()) {
+        for (const qb::Json& component : *it) {
+            if (!component.is_object()) continue;
+            for (const char* key : {"points", "paths"}) {
+                const auto list = component.find(key);
+                if (list == component.end() || !list->is_array()) continue;
+                tally.outlinePoints += list->size();
+                for (const qb::Json& path : *list)
+                    if (path.is_array() && std::string_view(key) == "paths")
+                        tally.outlinePoints += path.size();
+            }
+        }
+        if (tally.outlinePoints > kMaxLayoutOutlinePoints) {
+            ctx.At("components")
+                .Fail("expected at most " + std::to_string(kMaxLayoutOutlinePoints) +
+                      " outline points in a layout");
+        }
+    }
+    if (const auto it = node.find("children"); it != node.end() && it->is_array()) {
+        const qb::JsonContext children = ctx.At("children");
+        for (size_t i = 0; i < it->size(); ++i) {
+            CheckExtent((*it)[i], children.At(i), at, angle + rotation * 3.14159265f / 180.0f,
+                        childScale, depth + 1, tally);
+        }
+    }
+}
+
+// What the game takes from a hive: its picture, whose mirroring the bees follow, and its
+// polygon collider, switched off when the attack starts.
+std::string NotAHive(const qb::GameObject& go) {
+    if (!go.GetComponent<qb::SpriteRenderer>()) return "'" + go.name + "' has no sprite";
+    if (!go.GetComponent<qb::PolygonCollider2D>())
+        return "'" + go.name + "' has no polygon collider";
+    return {};
+}
+
+// Rules the field readers cannot see: the layout needs one to seven hives and a dog,
+// star lengths that grade (3 stars < 2 stars < limit), and a child on the first hive for
+// a special bee.
 void CheckLayout(const MapController& map, const qb::JsonContext& component) {
     size_t firstHive = map.beeBoxes.size();
+    int hives = 0;
     for (size_t i = 0; i < map.beeBoxes.size(); ++i) {
-        if (map.beeBoxes[i]) {
-            firstHive = i;
-            break;
+        if (!map.beeBoxes[i]) continue;
+        if (firstHive == map.beeBoxes.size()) firstHive = i;
+        ++hives;
+        if (const std::string why = NotAHive(*map.beeBoxes[i]); !why.empty()) {
+            component.At("beeBoxes")
+                .At(i)
+                .Fail("expected a hive (an object with a sprite and a polygon collider), " + why);
         }
     }
     if (firstHive == map.beeBoxes.size()) {
         component.At("beeBoxes").Fail("expected at least one hive");
+    }
+    if (hives > kMaxHives) {
+        component.At("beeBoxes")
+            .Fail("expected at most " + std::to_string(kMaxHives) +
+                  " hives (bees are spread over one to seven), got " + std::to_string(hives));
     }
     bool anyDog = false;
     for (const auto& spot : map.dogs)
@@ -113,6 +225,9 @@ qb::GameObject* LevelLayouts::Build(const qb::Json& doc, const std::string& file
     const int index = MapControllerIndex(layout);
     if (index == -1) ctx.At("components").Fail("expected a MapController component on the layout");
     if (index == -2) ctx.At("components").Fail("expected one MapController component, found more");
+
+    LayoutTally tally;
+    CheckExtent(layout, ctx, {0, 0}, 0.0f, {1, 1}, 0, tally);
 
     qb::Runtime& rt = *qb::Runtime::Current();
     rt.BeginBuild();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,7 +30,10 @@ qb::Json GoodLevel() {
            "_length3Star": 5}
         ],
         "children": [
-          {"name": "Hive1", "position": [0, 4], "children": [{"name": "Holder"}]},
+          {"name": "Hive1", "position": [0, 4], "children": [{"name": "Holder"}],
+           "components": [{"type": "SpriteRenderer", "sprite": "hive/hive.svg", "size": [0.8, 0.9]},
+                          {"type": "PolygonCollider2D",
+                           "points": [[-0.4, -0.4], [0.4, -0.4], [0.4, 0.4], [-0.4, 0.4]]}]},
           {"name": "Spot1", "position": [0, -3]}
         ]
       }
@@ -39,6 +43,12 @@ qb::Json GoodLevel() {
 
 qb::Json& Map(qb::Json& level) {
     return level["layout"]["components"][0];
+}
+qb::Json& Hive(qb::Json& level) {
+    return level["layout"]["children"][0];
+}
+qb::Json& Spot(qb::Json& level) {
+    return level["layout"]["children"][1];
 }
 
 class LayoutValidation : public ::testing::Test {
@@ -154,6 +164,90 @@ TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
                  {{"type", "PushMachine"}, {"firstSpeed", 1}}};
          },
          "/layout/children/1/components/0/pushObj: expected a reference to the part"},
+        // Values that would load but make no playable level, or trip the physics engine.
+        {"zero box size",
+         [](qb::Json& l) {
+             Spot(l)["components"] = {{{"type", "BoxCollider2D"}, {"size", {0, 1}}}};
+         },
+         "/layout/children/1/components/0/size/0: expected a number above 0 and at most 1000"},
+        {"negative sprite size",
+         [](qb::Json& l) {
+             Hive(l)["components"][0]["size"] = {-1, 1};
+         },
+         "/layout/children/0/components/0/size/0: expected a number above 0"},
+        {"box size of 1e30",
+         [](qb::Json& l) {
+             Spot(l)["components"] = {{{"type", "BoxCollider2D"}, {"size", {1, 1e30}}}};
+         },
+         "/layout/children/1/components/0/size/1: expected a number"},
+        {"mass 0",
+         [](qb::Json& l) {
+             Spot(l)["components"] = {{{"type", "Rigidbody2D"}, {"mass", 0}}};
+         },
+         "/layout/children/1/components/0/mass: expected a number above 0"},
+        {"gravity scale 1e30",
+         [](qb::Json& l) {
+             Spot(l)["components"] = {{{"type", "Rigidbody2D"}, {"gravityScale", 1e30}}};
+         },
+         "/layout/children/1/components/0/gravityScale: expected a number from -100 to 100"},
+        {"scale 0", [](qb::Json& l) { Spot(l)["scale"] = 0; },
+         "/layout/children/1/scale: expected a scale from 0.001 to 1000"},
+        {"object far outside the world",
+         [](qb::Json& l) {
+             Spot(l)["position"] = {0, -5000};
+         },
+         "/layout/children/1/position: expected a place within 100 m of the level's centre"},
+        {"outside through a parent's scale",
+         [](qb::Json& l) {
+             Hive(l)["scale"] = 500;
+             Hive(l)["children"][0]["position"] = {0, 1};
+         },
+         "/layout/children/0/children/0/position: expected a place within 100 m"},
+        {"one name for two objects a reference may mean",
+         [](qb::Json& l) {
+             l["layout"]["children"].push_back({{"name", "Spot1"}});
+         },
+         "/layout/components/0/dogs/0: expected a reference to one object, 2 objects are named "
+         "'Spot1'"},
+        {"hive reference to a non-hive object",
+         [](qb::Json& l) {
+             Map(l)["beeBoxes"] = {{{"ref", "Spot1"}}};
+         },
+         "/layout/components/0/beeBoxes/0: expected a hive (an object with a sprite and a "
+         "polygon collider), 'Spot1' has no sprite"},
+        {"one-point polygon",
+         [](qb::Json& l) {
+             Hive(l)["components"][1]["points"] = {{0, 0}};
+         },
+         "/layout/children/0/components/1/points: expected an outline of 3 to 1000 points"},
+        {"self-crossing polygon",
+         [](qb::Json& l) {
+             Hive(l)["components"][1]["points"] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+         },
+         "/layout/children/0/components/1/points: expected an outline that does not cross "
+         "itself, edges 0 and 2 cross"},
+        {"no bee count", [](qb::Json& l) { Map(l).erase("numberOfBees"); },
+         "/layout/components/0/numberOfBees: expected the number of bees"},
+        {"eight hives",
+         [](qb::Json& l) {
+             for (int i = 0; i < 7; ++i)
+                 Map(l)["beeBoxes"].push_back({{"ref", "Hive1"}});
+         },
+         "/layout/components/0/beeBoxes: expected at most 7 hives"},
+        {"20000 objects",
+         [](qb::Json& l) {
+             for (int i = 0; i < 20000; ++i)
+                 l["layout"]["children"].push_back({{"name", "B" + std::to_string(i)}});
+         },
+         "/layout/children/498: expected at most 500 objects in a layout"},
+        {"20000-point polygon",
+         [](qb::Json& l) {
+             qb::Json ring = qb::Json::array();
+             for (int i = 0; i < 20000; ++i)
+                 ring.push_back({std::cos(i * 3.1e-4), std::sin(i * 3.1e-4)});
+             Spot(l)["components"] = {{{"type", "PolygonCollider2D"}, {"points", ring}}};
+         },
+         "/layout/children/1/components: expected at most 5000 outline points"},
     };
     for (const Fault& f : faults) {
         qb::Json level = GoodLevel();

@@ -236,6 +236,24 @@ Vec2 AsVec2(const Json& value, const JsonContext& ctx, float min, float max) {
             AsFloat(value[1], ctx.At(size_t{1}), min, max)};
 }
 
+float AsPositive(const Json& value, const JsonContext& ctx, float max) {
+    const float f = AsFloat(value, ctx, std::numeric_limits<float>::lowest(), max);
+    if (!(f > 0.0f)) {
+        ctx.Fail("expected a number above 0 and at most " + Number(max) + ", " + Got(value));
+    }
+    return f;
+}
+
+Vec2 AsSize(const Json& value, const JsonContext& ctx, float max) {
+    if (!value.is_array() || value.size() != 2) {
+        ctx.Fail("expected a size [width, height], " +
+                 (value.is_array() ? "got an array of length " + std::to_string(value.size())
+                                   : Got(value)));
+    }
+    return {AsPositive(value[0], ctx.At(size_t{0}), max),
+            AsPositive(value[1], ctx.At(size_t{1}), max)};
+}
+
 Color AsColor(const Json& value, const JsonContext& ctx) {
     Color c;
     if (!value.is_string() || !Color::FromHex(value.get_ref<const std::string&>().c_str(), c))

@@ -92,6 +92,10 @@ std::string AsString(const Json& value, const JsonContext& ctx);
 Vec2 AsVec2(const Json& value, const JsonContext& ctx,
             float min = std::numeric_limits<float>::lowest(),
             float max = std::numeric_limits<float>::max());
+/// A number above 0 and at most `max`: a size, a mass, a radius.
+float AsPositive(const Json& value, const JsonContext& ctx, float max);
+/// [width, height], both above 0 and at most `max`.
+Vec2 AsSize(const Json& value, const JsonContext& ctx, float max);
 /// "#RRGGBB" or "#RRGGBBAA"
 Color AsColor(const Json& value, const JsonContext& ctx);
 /// Checks the kind and returns the value itself, for walking into it.
