@@ -14,7 +14,6 @@
 #include "content/AssetCheck.h"
 #include "content/EngineComponents.h"
 #include "content/LevelSetup.h"
-#include "content/MenuScreens.h"
 #include "content/SandboxScene.h"
 #include "content/SandboxVisuals.h"
 #include "drawing/DrawingComponents.h"
@@ -33,6 +32,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/MemoryStore.h"
 #include "platform/storage/SqliteStore.h"
+#include "platform/ui/ScreenLibrary.h"
 #include "platform/ui/ToastOverlay.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
@@ -227,6 +227,15 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         error = e.what();
         return false;
     }
+    try {
+        auto screens =
+            std::make_unique<qb::ScreenLibrary>(qb::ComponentRegistry::Global(), templates);
+        screens->LoadFolder((qb::AssetsDir() / "ui").string());
+        rt.AddSystem(std::move(screens));
+    } catch (const qb::JsonError& e) {
+        error = e.what();
+        return false;
+    }
     if (!InstallLevelPlay(rt, options, report, *templates, error)) return false;
     // Opened on its own (--scene GamePlay, no run root and so no level to build), the level
     // scene shows the drawing test layout in its layout container, and gets a sound service
@@ -245,11 +254,14 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     };
     if (!RegisterSceneFile(rt, "GamePlay", templates, levelScene, error)) return false;
     auto menuScreens = [](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
+        const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(r);
+        if (!screens) return;
         for (qb::GameObject* root : roots) {
             if (qb::Transform* pop = root->transform().Find("LoadingPop"))
-                BuildLoadingOverlay(pop->gameObject());
+                screens->Spawn("LoadingOverlay", pop);
         }
-        BuildMenuScreens(r);
+        screens->Spawn("StartPanel");
+        screens->Spawn("Settings");
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "characters/CharactersComponents.h"
-#include "content/LevelHud.h"
 #include "hazards/HazardsComponents.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
@@ -13,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "platform/sdk/LinkOpener.h"
+#include "platform/ui/ScreenLibrary.h"
 #include "progress/PrefServices.h"
 #include "services/ServicesComponents.h"
 
@@ -101,7 +101,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
 }
 
 void BuildLevelSceneExtras(qb::Runtime& rt, const std::vector<qb::GameObject*>& /*roots*/) {
-    BuildLevelHud(rt);
+    if (const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(rt)) screens->Spawn("LevelHud");
 }
 
 }  // namespace content

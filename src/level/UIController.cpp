@@ -324,6 +324,11 @@ void UIController::OpenRateUp() {
     ClickRate(0);
 }
 
+void UIController::CloseRateBox() {
+    Show(RateBox, false);
+    _CheckPausing();
+}
+
 void UIController::ClickRate(int star) {
     rateStar = star;
     for (size_t i = 0; i < rateStars.size(); ++i) {

@@ -98,6 +98,8 @@ class UIController : public qb::Component {
     void LoadSceneLoading();
     void OpenShop();
     void OpenRateUp();
+    /// The rating box's close button: hides it and lets drawing go on.
+    void CloseRateBox();
     void ClickRate(int star);
     void OnClickRateNow();
     void OpenUrlRate(int star);

@@ -6,10 +6,12 @@
 #include "menus/ObjScaler.h"
 #include "menus/SafeArea.h"
 #include "menus/ScalerUI.h"
+#include "menus/StartPanel.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 void RegisterMenusComponents() {
@@ -29,4 +31,8 @@ void RegisterMenusComponents() {
     registry.Register<ColliderFixing>("ColliderFixing")
         .Field("box", &ColliderFixing::box)
         .Field("parent", &ColliderFixing::parent);
+    registry.Register<StartPanel>("StartPanel")
+        .Field("dog", &StartPanel::dog)
+        .Action("Play", &StartPanel::Play)
+        .Action("OpenSettings", &StartPanel::OpenSettings);
 }

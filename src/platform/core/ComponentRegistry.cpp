@@ -9,6 +9,35 @@ const ComponentType::Setter* ComponentType::FindField(const std::string& field) 
     return nullptr;
 }
 
+const ComponentType::Action* ComponentType::FindAction(const std::string& action) const {
+    for (const auto& [name, fn] : actions) {
+        if (name == action) return &fn;
+    }
+    return nullptr;
+}
+
+std::function<void()> ComponentRegistry::BindAction(GameObject& go, const std::string& action,
+                                                    std::vector<std::string>* known) const {
+    for (const auto& [typeName, type] : types_) {
+        if (type.actions.empty() || !type.find) continue;
+        Component* c = type.find(go);
+        if (!c) continue;
+        if (const ComponentType::Action* fn = type.FindAction(action)) {
+            // The component may go before the button does: a click then does nothing.
+            Ref<Component> target(c);
+            ComponentType::Action call = *fn;
+            return [target, call] {
+                if (Component* t = target.get()) call(*t);
+            };
+        }
+        if (known) {
+            for (const auto& entry : type.actions)
+                known->push_back(entry.first);
+        }
+    }
+    return {};
+}
+
 ComponentRegistry& ComponentRegistry::Global() {
     static ComponentRegistry registry;
     return registry;

@@ -4,7 +4,8 @@
 //   qb::ComponentRegistry::Global().Register<DrawingManager>("DrawingManager")
 //       .Field("widthStart", &DrawingManager::widthStart)
 //       .Enum("colliderType", &DrawingManager::colliderType, {"Polygon_Collider", "Edge_Collider"})
-//       .Field("storeLines", &DrawingManager::storeLines);   // {"ref": "path/to/object"}
+//       .Field("storeLines", &DrawingManager::storeLines)    // {"ref": "path/to/object"}
+//       .Action("ClearLines", &DrawingManager::ClearLines);  // a button's "onClick" may call it
 #pragma once
 
 #include <functional>
@@ -23,14 +24,19 @@ namespace qb {
 class ComponentType {
   public:
     using Setter = std::function<void(Component&, const Json&, const JsonContext&, LoadScope&)>;
+    using Action = std::function<void(Component&)>;
 
     std::string name;
     std::function<Component*(GameObject&)> create;
-    std::vector<std::pair<std::string, Setter>> fields;  // declaration order
+    /// The object's first component of this type, or null.
+    std::function<Component*(GameObject&)> find;
+    std::vector<std::pair<std::string, Setter>> fields;   // declaration order
     /// Fields a component written in a file must set, with what each one expects.
     std::vector<std::pair<std::string, std::string>> required;
+    std::vector<std::pair<std::string, Action>> actions;  // what a click may call, by name
 
     const Setter* FindField(const std::string& field) const;
+    const Action* FindAction(const std::string& action) const;
 };
 
 template <class T>
@@ -62,6 +68,17 @@ class ComponentBinder {
     /// names the field's pointer when it is missing.
     ComponentBinder& Required(const std::string& name, const std::string& what) {
         type_.required.emplace_back(name, what);
+        return *this;
+    }
+    /// A named action without arguments that designer files may bind a click to.
+    ComponentBinder& Action(const std::string& name, void (T::*method)()) {
+        type_.actions.emplace_back(name,
+                                   [method](Component& c) { (static_cast<T&>(c).*method)(); });
+        return *this;
+    }
+    /// A named action that runs code of its own (say, a method with a fixed argument).
+    ComponentBinder& Action(const std::string& name, std::function<void(T&)> fn) {
+        type_.actions.emplace_back(name, [fn](Component& c) { fn(static_cast<T&>(c)); });
         return *this;
     }
     /// Anything else: a custom reader.
@@ -98,11 +115,18 @@ class ComponentRegistry {
         type.name = name;
         type.fields.clear();
         type.required.clear();
+        type.actions.clear();
         type.create = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        type.find = [](GameObject& go) -> Component* { return go.GetComponent<T>(); };
         return ComponentBinder<T>(type);
     }
     const ComponentType* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
+
+    /// A named action of one of the object's components, bound to that component; empty
+    /// when none has it. `known` lists the actions the object's components do have.
+    std::function<void()> BindAction(GameObject& go, const std::string& action,
+                                     std::vector<std::string>* known = nullptr) const;
 
   private:
     std::map<std::string, ComponentType> types_;

@@ -14,16 +14,20 @@
 
 namespace qb {
 
+class ComponentRegistry;
 class TemplateLibrary;
 
 /// State of one load: the objects built so far (for references by path) and the fix-ups
 /// to run once everything exists.
 class LoadScope {
   public:
-    LoadScope(const TemplateLibrary* templates, std::string file)
-        : templates_(templates), file_(std::move(file)) {}
+    LoadScope(const TemplateLibrary* templates, std::string file,
+              const ComponentRegistry* registry = nullptr)
+        : templates_(templates), file_(std::move(file)), registry_(registry) {}
 
     const TemplateLibrary* templates() const { return templates_; }
+    /// The component types of this load (their actions bind clicks); may be null.
+    const ComponentRegistry* registry() const { return registry_; }
     const std::string& file() const { return file_; }
     void AddRoot(GameObject* root) { roots_.push_back(root); }
     /// "A/B/C": a path from one of this load's roots; a single name also matches any
@@ -38,6 +42,7 @@ class LoadScope {
   private:
     const TemplateLibrary* templates_;
     std::string file_;
+    const ComponentRegistry* registry_;
     std::vector<GameObject*> roots_;
     std::vector<std::function<void()>> fixups_;
 };

@@ -83,7 +83,7 @@ void ObjectLoader::SetLayerLookup(std::function<int(const std::string&)> lookup)
 GameObject* ObjectLoader::Build(const Json& object, const JsonContext& ctx, Transform* parent) {
     Runtime& rt = *Runtime::Current();
     BuildScope build(rt);
-    LoadScope scope(templates_, ctx.File());
+    LoadScope scope(templates_, ctx.File(), &registry_);
     GameObject* root = nullptr;
     try {
         root = BuildTree(object, ctx, parent, scope);
@@ -100,7 +100,7 @@ std::vector<GameObject*> ObjectLoader::BuildAll(const Json& objects, const JsonC
                                                 Transform* parent) {
     Runtime& rt = *Runtime::Current();
     BuildScope build(rt);
-    LoadScope scope(templates_, ctx.File());
+    LoadScope scope(templates_, ctx.File(), &registry_);
     std::vector<Ref<GameObject>> built;
     try {
         const Json& arr = AsArray(objects, ctx);
@@ -125,17 +125,32 @@ GameObject* ObjectLoader::BuildTree(const Json& object, const JsonContext& ctx, 
                                     LoadScope& scope) {
     DepthGuard depth(ctx);
     AsObject(object, ctx);
-    CheckFields(object, ctx,
-                {"name", "template", "tag", "layer", "active", "position", "rotation", "scale",
-                 "components", "children", "comment"});
     Runtime& rt = *Runtime::Current();
-    GameObject* go = nullptr;
+    const Template* instanceOf = nullptr;
     if (HasField(object, "template", ctx)) {
         const std::string name = ReadString(object, "template", ctx);
-        const Template* t = templates_ ? templates_->Find(name) : nullptr;
-        if (!t) ctx.At("template").Fail("expected the name of a template, got '" + name + "'");
-        go = t->Spawn(parent);
-        if (!go) ctx.At("template").Fail("expected a template that builds, '" + name + "' failed");
+        instanceOf = templates_ ? templates_->Find(name) : nullptr;
+        if (!instanceOf)
+            ctx.At("template").Fail("expected the name of a template, got '" + name + "'");
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (IsObjectKey(it.key())) continue;
+        if (!instanceOf) ctx.At(it.key()).Fail("unknown field '" + it.key() + "'");
+        if (!instanceOf->fields().count(it.key())) {
+            std::string names;
+            for (const auto& [field, targets] : instanceOf->fields())
+                names += (names.empty() ? "" : ", ") + field;
+            ctx.At(it.key()).Fail("unknown field '" + it.key() + "' for template " +
+                                  instanceOf->name() + " (" +
+                                  (names.empty() ? "it has none" : "its fields: " + names) + ")");
+        }
+    }
+    GameObject* go = nullptr;
+    if (instanceOf) {
+        go = instanceOf->Spawn(parent);
+        if (!go)
+            ctx.At("template")
+                .Fail("expected a template that builds, '" + instanceOf->name() + "' failed");
         if (HasField(object, "name", ctx)) go->name = ReadString(object, "name", ctx);
     } else {
         go = rt.CreateObject(ReadStringOr(object, "name", ctx, "GameObject"), parent);
@@ -172,17 +187,77 @@ GameObject* ObjectLoader::BuildTree(const Json& object, const JsonContext& ctx, 
             AddComponents(*go, object["components"], ctx.At("components"), scope);
         }
         if (HasField(object, "children", ctx)) {
+            GameObject* holder = go;
+            if (instanceOf) {
+                holder = FindBelow(*go, instanceOf->contentPath());
+                if (!holder) ctx.At("children").Fail("expected the template's content object");
+            }
             const JsonContext cctx = ctx.At("children");
             const Json& children = AsArray(object["children"], cctx);
             for (size_t i = 0; i < children.size(); ++i) {
-                BuildTree(children[i], cctx.At(i), &go->transform(), scope);
+                BuildTree(children[i], cctx.At(i), &holder->transform(), scope);
             }
         }
+        if (instanceOf) SetTemplateFields(*go, *instanceOf, object, ctx, scope);
     } catch (...) {
         rt.DestroyImmediate(ref.get());
         throw;
     }
     return go;
+}
+
+void ObjectLoader::SetTemplateFields(GameObject& go, const Template& t, const Json& object,
+                                     const JsonContext& ctx, LoadScope& scope) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (IsObjectKey(it.key())) continue;
+        for (const TemplateFieldTarget& target : t.fields().at(it.key())) {
+            const ComponentType::Setter* setter = nullptr;
+            Component* c = FindTarget(go, target, &setter);
+            if (!c) {
+                ctx.At(it.key()).Fail("expected template " + t.name() + " to hold " +
+                                      DescribeTarget(target));
+            }
+            (*setter)(*c, it.value(), ctx.At(it.key()), scope);
+        }
+    }
+}
+
+Component* ObjectLoader::FindTarget(GameObject& root, const TemplateFieldTarget& target,
+                                    const ComponentType::Setter** setter) const {
+    const ComponentType* type = registry_.Find(target.component);
+    GameObject* go = FindBelow(root, target.object);
+    if (!type || !go || !type->find) return nullptr;
+    *setter = type->FindField(target.field);
+    return *setter ? type->find(*go) : nullptr;
+}
+
+std::string ObjectLoader::DescribeTarget(const TemplateFieldTarget& target) {
+    return "a " + target.component + " with the field '" + target.field + "' on " +
+           (target.object.empty() ? std::string("its root") : "'" + target.object + "'");
+}
+
+bool ObjectLoader::IsObjectKey(const std::string& key) {
+    static const char* const kKeys[] = {"name",       "template", "tag",      "layer",
+                                        "active",     "position", "rotation", "scale",
+                                        "components", "children", "comment"};
+    for (const char* k : kKeys) {
+        if (key == k) return true;
+    }
+    return false;
+}
+
+GameObject* ObjectLoader::FindBelow(GameObject& root, const std::string& path) {
+    GameObject* at = &root;
+    size_t start = 0;
+    while (at && start < path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Transform* child = at->transform().Find(part);
+        at = child ? &child->gameObject() : nullptr;
+        start = slash == std::string::npos ? path.size() : slash + 1;
+    }
+    return at;
 }
 
 void ObjectLoader::AddComponents(GameObject& go, const Json& list, const JsonContext& ctx,
@@ -195,8 +270,11 @@ void ObjectLoader::AddComponents(GameObject& go, const Json& list, const JsonCon
         const ComponentType* type = registry_.Find(typeName);
         if (!type) cctx.At("type").Fail("expected a known component type, got '" + typeName + "'");
         // Check every field name first, so a typo fails before anything is set.
+        auto common = [](const std::string& key) {
+            return key == "type" || key == "comment" || key == "enabled";
+        };
         for (auto it = spec.begin(); it != spec.end(); ++it) {
-            if (it.key() == "type" || it.key() == "comment") continue;
+            if (common(it.key())) continue;
             if (!type->FindField(it.key())) {
                 cctx.At(it.key()).Fail("unknown field '" + it.key() + "' for component " +
                                        typeName);
@@ -210,9 +288,10 @@ void ObjectLoader::AddComponents(GameObject& go, const Json& list, const JsonCon
         }
         Component* c = type->create(go);
         for (auto it = spec.begin(); it != spec.end(); ++it) {
-            if (it.key() == "type" || it.key() == "comment") continue;
+            if (common(it.key())) continue;
             (*type->FindField(it.key()))(*c, it.value(), cctx.At(it.key()), scope);
         }
+        if (HasField(spec, "enabled", cctx)) c->SetEnabled(ReadBool(spec, "enabled", cctx));
     }
 }
 
@@ -228,33 +307,88 @@ std::vector<std::string> TemplateLibrary::Names() const {
     return out;
 }
 
-void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegistry& registry) {
+namespace {
+
+// The "fields" and "content" of a template file, taken out of the object it describes.
+void ReadTemplateInterface(Json& doc, const JsonContext& ctx, Template& t) {
+    if (!doc.is_object()) return;
+    if (doc.contains("content")) {
+        t.SetContentPath(ReadString(doc, "content", ctx));
+        doc.erase("content");
+    }
+    if (!doc.contains("fields")) return;
+    const JsonContext fctx = ctx.At("fields");
+    Template::Fields fields;
+    for (auto it = ReadObject(doc, "fields", ctx).begin(); it != doc["fields"].end(); ++it) {
+        const JsonContext vctx = fctx.At(it.key());
+        const Json& value = it.value();
+        const bool single = value.is_object();
+        if (!single) AsArray(value, vctx);
+        std::vector<TemplateFieldTarget>& targets = fields[it.key()];
+        for (size_t i = 0; i < (single ? 1 : value.size()); ++i) {
+            const Json& spec = single ? value : value[i];
+            const JsonContext sctx = single ? vctx : vctx.At(i);
+            AsObject(spec, sctx);
+            CheckFields(spec, sctx, {"object", "component", "field", "comment"});
+            targets.push_back({ReadStringOr(spec, "object", sctx, ""),
+                               ReadString(spec, "component", sctx),
+                               ReadString(spec, "field", sctx)});
+        }
+        if (targets.empty()) vctx.Fail("expected at least one target");
+    }
+    doc.erase("fields");
+    t.SetFields(std::move(fields));
+}
+
+// Every field target of the template names a component the built tree carries.
+void CheckTemplateInterface(const Template& t, GameObject& built, const ObjectLoader& loader,
+                            const JsonContext& ctx) {
+    for (const auto& [name, targets] : t.fields()) {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const ComponentType::Setter* setter = nullptr;
+            if (!loader.FindTarget(built, targets[i], &setter)) {
+                ctx.At("fields").At(name).Fail("expected " +
+                                               ObjectLoader::DescribeTarget(targets[i]));
+            }
+        }
+    }
+    if (!ObjectLoader::FindBelow(built, t.contentPath()))
+        ctx.At("content").Fail("expected an object of the template, no '" + t.contentPath() + "'");
+}
+
+}  // namespace
+
+void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegistry& registry,
+                                 const TemplateLibrary* lookup) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(folder)) return;
+    if (!lookup) lookup = this;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     // Register every name first, so templates may refer to each other.
     std::vector<std::pair<std::string, std::shared_ptr<Json>>> loaded;
     for (const auto& path : files) {
         auto doc = std::make_shared<Json>(LoadJsonFile(path));
-        const std::string name = path.stem().string();
+        std::string name = fs::relative(path, folder).replace_extension().generic_string();
         const std::string file = path.string();
         const ComponentRegistry* reg = &registry;
-        const TemplateLibrary* lib = this;
-        Add(Template(name, [doc, file, reg, lib](const std::string& templateName) -> GameObject* {
+        Template t(name, [doc, file, reg, lookup](const std::string& templateName) -> GameObject* {
             try {
-                GameObject* go = ObjectLoader(*reg, lib).Build(*doc, JsonContext(file));
+                GameObject* go = ObjectLoader(*reg, lookup).Build(*doc, JsonContext(file));
                 if (go && !doc->contains("name")) go->name = templateName;
                 return go;
             } catch (const JsonError& e) {
                 Runtime::Current()->log().Error(e.what());
                 return nullptr;
             }
-        }));
-        loaded.emplace_back(name, doc);
+        });
+        ReadTemplateInterface(*doc, JsonContext(file), t);
+        Add(std::move(t));
+        loaded.emplace_back(std::move(name), doc);
     }
     // Validate each by building it inside a build scope and destroying it before any
     // creation hook runs.
@@ -262,8 +396,16 @@ void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegis
     for (size_t i = 0; i < loaded.size(); ++i) {
         rt.BeginBuild();
         try {
-            GameObject* go = ObjectLoader(registry, this)
-                                 .Build(*loaded[i].second, JsonContext(files[i].string()));
+            const JsonContext ctx(files[i].string());
+            const ObjectLoader loader(registry, lookup);
+            GameObject* go = ObjectLoader(registry, lookup).Build(*loaded[i].second, ctx);
+            Ref<GameObject> built(go);
+            try {
+                CheckTemplateInterface(*Find(loaded[i].first), *go, loader, ctx);
+            } catch (...) {
+                rt.DestroyImmediate(built.get());
+                throw;
+            }
             rt.DestroyImmediate(go);
         } catch (...) {
             rt.EndBuild();

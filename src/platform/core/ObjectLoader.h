@@ -7,6 +7,14 @@
 //     "components": [ { "type": "BoxCollider2D", "size": [1, 1] } ],
 //     "children": [ ... ] }
 //   { "template": "Bee", "name": "Bee1", "position": [x, y] }   // a template instance
+//   { "template": "ui/RoundButton", "icon": "ui/icons/home.svg" } // with a template field
+//
+// A component entry may also say "enabled": false. A template file may declare the fields
+// its instances may set and the object that takes their children:
+//
+//   { "fields": { "icon": {"object": "Icon", "component": "Image", "field": "sprite"},
+//                 "anchor": [{"component": "RectTransform", "field": "anchor"}] },
+//     "content": "Board", "components": [...], "children": [...] }
 #pragma once
 
 #include <functional>
@@ -14,22 +22,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Json.h"
 #include "platform/core/Template.h"
 
 namespace qb {
 
-class ComponentRegistry;
-
 /// Templates by name: built in code or loaded from assets/templates/<Name>.json.
 class TemplateLibrary {
   public:
     void Add(Template t) { templates_[t.name()] = std::move(t); }
     const Template* Find(const std::string& name) const;
-    /// Loads every .json file of the folder as a template named after the file.
-    /// Throws JsonError for the first bad file.
-    void LoadFolder(const std::string& folder, const ComponentRegistry& registry);
+    /// Loads every .json file of the folder and its subfolders as a template named after
+    /// its path without the extension ("Bee", "ui/Board"). Instances inside them are
+    /// looked up in `lookup` (this library when null). Throws JsonError for the first bad
+    /// file.
+    void LoadFolder(const std::string& folder, const ComponentRegistry& registry,
+                    const TemplateLibrary* lookup = nullptr);
     std::vector<std::string> Names() const;
 
   private:
@@ -57,10 +67,20 @@ class ObjectLoader {
     std::vector<GameObject*> BuildAll(const Json& objects, const JsonContext& ctx,
                                       Transform* parent = nullptr);
 
+    /// The component a template field sets, with its setter; null when the tree lacks it.
+    Component* FindTarget(GameObject& root, const TemplateFieldTarget& target,
+                          const ComponentType::Setter** setter) const;
+    static std::string DescribeTarget(const TemplateFieldTarget& target);
+    /// The object at a path below root ("" is root itself), or null.
+    static GameObject* FindBelow(GameObject& root, const std::string& path);
+
   private:
     GameObject* BuildTree(const Json& object, const JsonContext& ctx, Transform* parent,
                           LoadScope& scope);
     void AddComponents(GameObject& go, const Json& list, const JsonContext& ctx, LoadScope& scope);
+    void SetTemplateFields(GameObject& go, const Template& t, const Json& object,
+                           const JsonContext& ctx, LoadScope& scope);
+    static bool IsObjectKey(const std::string& key);
 
     const ComponentRegistry& registry_;
     const TemplateLibrary* templates_;

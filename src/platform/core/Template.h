@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -13,8 +15,19 @@ namespace qb {
 class GameObject;
 class Transform;
 
+/// Where an instance's value for a template field goes: a field of a component on an
+/// object of the tree ("" is the root, "A/B" a path below it).
+struct TemplateFieldTarget {
+    std::string object;
+    std::string component;
+    std::string field;
+};
+
 class Template {
   public:
+    /// The fields an instance may set, by name; one value may go to several targets.
+    using Fields = std::map<std::string, std::vector<TemplateFieldTarget>>;
+
     using Builder = std::function<GameObject*(const std::string& name)>;
 
     Template() = default;
@@ -29,8 +42,17 @@ class Template {
     GameObject* Spawn(Transform* parent = nullptr) const;
     GameObject* Spawn(Vec3 position, float rotation, Transform* parent = nullptr) const;
 
+    const Fields& fields() const { return fields_; }
+    void SetFields(Fields fields) { fields_ = std::move(fields); }
+    /// Path of the object that takes an instance's children ("" is the root): a board
+    /// takes the panel's content on its picture, not beside its shade.
+    const std::string& contentPath() const { return contentPath_; }
+    void SetContentPath(std::string path) { contentPath_ = std::move(path); }
+
   private:
     std::string name_;
+    Fields fields_;
+    std::string contentPath_;
     std::shared_ptr<Builder> builder_;
 };
 

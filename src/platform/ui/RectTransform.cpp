@@ -47,6 +47,28 @@ void RectTransform::SetFixed(Vec2 anchor, Vec2 position, Vec2 elementSize) {
     sizeDelta = elementSize;
 }
 
+Vec2 RectTransform::offsetMin() const {
+    return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+Vec2 RectTransform::offsetMax() const {
+    return {anchoredPosition.x + sizeDelta.x * (1.0f - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1.0f - pivot.y)};
+}
+
+void RectTransform::SetOffsetMin(Vec2 value) {
+    const Vec2 d = value - offsetMin();
+    sizeDelta = sizeDelta - d;
+    anchoredPosition = {anchoredPosition.x + d.x * (1.0f - pivot.x),
+                        anchoredPosition.y + d.y * (1.0f - pivot.y)};
+}
+
+void RectTransform::SetOffsetMax(Vec2 value) {
+    const Vec2 d = value - offsetMax();
+    sizeDelta = sizeDelta + d;
+    anchoredPosition = {anchoredPosition.x + d.x * pivot.x, anchoredPosition.y + d.y * pivot.y};
+}
+
 void RectTransform::SetStretch(Vec2 min, Vec2 max, float left, float bottom, float right,
                                float top) {
     anchorMin = min;

@@ -44,6 +44,12 @@ class RectTransform : public Component {
 
     /// Both anchors at one point, sized and placed in canvas units.
     void SetFixed(Vec2 anchor, Vec2 position, Vec2 elementSize);
+    /// The lower-left and upper-right corners relative to the anchors' corners (a stretched
+    /// element's margins, the right and top ones negative). Setting one keeps the other.
+    Vec2 offsetMin() const;
+    Vec2 offsetMax() const;
+    void SetOffsetMin(Vec2 value);
+    void SetOffsetMax(Vec2 value);
     /// Stretched between the anchors, inset by these margins (left, bottom, right, top).
     void SetStretch(Vec2 min, Vec2 max, float left = 0, float bottom = 0, float right = 0,
                     float top = 0);
