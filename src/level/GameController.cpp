@@ -9,6 +9,7 @@
 #include "characters/DogController.h"
 #include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
+#include "level/AttemptCalls.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
 #include "level/UIController.h"
@@ -53,6 +54,8 @@ void GameController::Awake() {
     prepare = true;
     timeCD = 0.05f;
     if (LevelRunRecord* record = LevelRunRecord::Current()) record->Begin(*this);
+    AttemptCalls::Of(runtime()).Register(AttemptCall::EarnStarLost, *this,
+                                         [this](int forLevel) { TakeStarReward(forLevel); });
 }
 
 void GameController::Start() {
@@ -63,6 +66,7 @@ void GameController::Start() {
 void GameController::OnDestroy() {
     if (LevelRunRecord* record = LevelRunRecord::For(this)) record->Capture(*this);
     if (gcon == this) gcon = nullptr;
+    AttemptCalls::Of(runtime()).Remove(*this);
 }
 
 void GameController::CreateLevel() {
@@ -268,6 +272,14 @@ void GameController::EarnStarLost() {
     starGet = 3;
     if (UIController::uicon) UIController::uicon->CloseEarnStar();
     saveLevelStar();
+}
+
+void GameController::TakeStarReward(int forLevel) {
+    if (victory && forLevel == PrefManager::CurrentLevelNumber()) {
+        EarnStarLost();
+    } else if (PrefManager::pref) {
+        PrefManager::pref->SetStar(forLevel, GameRules::kStarsPerLevel, false);
+    }
 }
 
 qb::Sequence GameController::ResetGame(bool isLose) {

@@ -41,14 +41,16 @@ class GameController : public qb::Component {
     float sizeDog = 0.0f;
     int DogSkin = 0;
 
-    /// On creation: registers as `gcon` and opens the preparation phase.
+    /// On creation: registers as `gcon` (and as the answer to restored-star rewards) and
+    /// opens the preparation phase.
     void Awake() override;
     /// First frame: the "PLAY_LEVEL_" event, then builds the level. Other components'
     /// Start may not have run yet.
     void Start() override;
     /// Every physics step: the preparation count-down and the attack timer. Never waits.
     void FixedUpdate() override;
-    /// When destroyed: clears `gcon` if it still points here. Must not start sequences.
+    /// When destroyed: clears `gcon` if it still points here and takes back its
+    /// registrations. Must not start sequences.
     void OnDestroy() override;
 
     /// Builds the level of the selected level number (on the first frame).
@@ -76,5 +78,9 @@ class GameController : public qb::Component {
     bool levelFailed() const { return levelFailed_; }
 
   private:
+    /// A restored-star reward for `forLevel`: this attempt's own win shows it as usual; one
+    /// that outlived the attempt it was for is still kept for its level.
+    void TakeStarReward(int forLevel);
+
     bool levelFailed_ = false;
 };

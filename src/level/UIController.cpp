@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "characters/ChangeDogFace.h"
+#include "level/AttemptCalls.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
@@ -60,6 +61,9 @@ float FillOf(const std::vector<qb::Ref<qb::Image>>& bars, size_t i) {
 
 void UIController::Awake() {
     uicon = this;
+    AttemptCalls& calls = AttemptCalls::Of(runtime());
+    calls.Register(AttemptCall::EarnDoubleCollect, *this, [this](int) { TakeDoubleGoldReward(); });
+    calls.Register(AttemptCall::OpenRateBox, *this, [this](int) { OpenRateUp(); });
 }
 
 void UIController::Start() {
@@ -79,6 +83,7 @@ void UIController::OnEnable() {
 
 void UIController::OnDestroy() {
     if (uicon == this) uicon = nullptr;
+    AttemptCalls::Of(runtime()).Remove(*this);
 }
 
 void UIController::_CheckLineLength(float length) {
@@ -269,6 +274,19 @@ void UIController::EarnDoubleCollect() {
     if (GameController::gcon) GameController::gcon->goldEarn = GameRules::kDoubledWinGold;
     SetText(goldEarn, "x" + std::to_string(GameRules::kDoubledWinGold));
     StartSequence(nextLevel());
+}
+
+void UIController::TakeDoubleGoldReward() {
+    const GameController* gcon = GameController::gcon;
+    const qb::Button* collectButton = collect.get();
+    if (gcon && gcon->victory && collectButton && collectButton->interactable) {
+        EarnDoubleCollect();
+        return;
+    }
+    if (PrefManager::pref) {
+        PrefManager::pref->AddGold(GameRules::kDoubledWinGold - GameRules::kFirstWinGold);
+    }
+    ChangeGoldValue();
 }
 
 void UIController::CollectGold() {

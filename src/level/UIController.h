@@ -62,14 +62,16 @@ class UIController : public qb::Component {
     qb::Ref<qb::GameObject> levelErrorPanel;
     qb::Ref<qb::Text> levelErrorText;
 
-    /// On creation: registers as `uicon`.
+    /// On creation: registers as `uicon` and as the answer to double-gold rewards and the
+    /// rating prompt.
     void Awake() override;
     /// First frame: level labels, replay markers hidden, listed elements hidden when the
     /// store's hideUI switch is on. Other components' Start may not have run yet.
     void Start() override;
     /// Each time it is enabled: the gold labels.
     void OnEnable() override;
-    /// When destroyed: clears `uicon` if it still points here. Must not start sequences.
+    /// When destroyed: clears `uicon` if it still points here and takes back its
+    /// registrations. Must not start sequences.
     void OnDestroy() override;
 
     /// The drawn line's length changed: grades it into bars and stars.
@@ -111,6 +113,9 @@ class UIController : public qb::Component {
     std::string StorePageLink() const;
 
   private:
+    /// A double-gold reward: on this attempt's win panel it pays and goes on as the button
+    /// says; one that outlived its win panel still pays the extra gold.
+    void TakeDoubleGoldReward();
     void SetLevelLabels();
     void ShowBadge(size_t checkMarkEntry);
     void RecordPanel(const std::string& name);

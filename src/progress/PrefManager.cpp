@@ -1,7 +1,7 @@
 #include "progress/PrefManager.h"
 
 #include "audio/AudioManager.h"
-#include "level/UIController.h"
+#include "level/AttemptCalls.h"
 #include "menus/UISkin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -338,7 +338,7 @@ void PrefManager::CheckRate() {
 
 void PrefManager::OpenRateBox() {
     runtime().log().Info("open rate box");
-    if (UIController::uicon) UIController::uicon->OpenRateUp();
+    AttemptCalls::Of(runtime()).Post(AttemptCall::OpenRateBox);
 }
 
 qb::Sequence PrefManager::LoadSlider(int scene, bool opengame, bool openMap) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "level/GameController.h"
-#include "level/UIController.h"
+#include "level/AttemptCalls.h"
 #include "platform/core/Runtime.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
@@ -84,10 +83,10 @@ void AppLovinInitializer::RewardedVideoAdClosedEvent() {
 void AppLovinInitializer::GrantReward() {
     switch (rewardOption) {
         case AdReward::StarLost:
-            if (GameController::gcon) GameController::gcon->EarnStarLost();
+            AttemptCalls::Of(runtime()).Post(AttemptCall::EarnStarLost);
             break;
         case AdReward::DoubleWin:
-            if (UIController::uicon) UIController::uicon->EarnDoubleCollect();
+            AttemptCalls::Of(runtime()).Post(AttemptCall::EarnDoubleCollect);
             break;
         case AdReward::AddCoin:
             // The shop refreshes its labels itself once it exists (skin shop).
