@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr float kBeeScale = 0.215f;
-constexpr float kBeeDepthScale = 0.175f;
-
 bool IsLineTag(const std::string& tag) {
     return tag == "OnDraw" || tag == "Darwing";
 }
@@ -55,6 +52,14 @@ qb::Vec2 BeeController2::JointTarget() const {
 void BeeController2::Awake() {
     if (!body) body = gameObject().GetComponent<qb::Rigidbody2D>();
     if (!targetJoint) targetJoint = gameObject().GetComponent<qb::TargetJoint2D>();
+    const qb::Vec3 s = transform().localScale();
+    size_ = {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+    if (const qb::TargetJoint2D* joint = Joint()) normalMaxForce_ = joint->maxForce();
+}
+
+float BeeController2::DrawMass(qb::Vec2 range) const {
+    return static_cast<float>(
+        runtime().random().Range(static_cast<int>(range.x), static_cast<int>(range.y)));
 }
 
 void BeeController2::Start() {
@@ -104,7 +109,7 @@ void BeeController2::StartAttack() {
         constOrrien = 2;
     }
     qb::Rigidbody2D* b = Body();
-    if (b) b->SetMass(static_cast<float>(runtime().random().Range(2, 10)));
+    if (b) b->SetMass(DrawMass(flightMass));
     if (qb::GameObject* look = bee.get()) look->SetActive(true);
     if (b) b->SetSimulated(true);
     ResetPos();
@@ -112,7 +117,7 @@ void BeeController2::StartAttack() {
 }
 
 qb::Sequence BeeController2::DelayforException(qb::Ref<BeeController2> self) {
-    co_await qb::WaitRealtime(2.0);
+    co_await qb::WaitRealtime(self ? self->roleTime : 0.0f);
     // The level scene may have been rebuilt meanwhile: then the bee is gone.
     if (BeeController2* b = self.get()) {
         b->isException = false;
@@ -125,21 +130,18 @@ qb::Sequence BeeController2::RunAround() {
     float dx = 0.0f;
     if (left) {
         dx = random.Range(-1.0f, -2.0f);
-        transform().SetLocalScale({kBeeScale, -kBeeScale, kBeeDepthScale});
+        transform().SetLocalScale({size_.x, -size_.y, size_.z});
     } else {
         dx = random.Range(1.0f, 2.0f);
-        transform().SetLocalScale({-kBeeScale, -kBeeScale, kBeeDepthScale});
+        transform().SetLocalScale({-size_.x, -size_.y, size_.z});
     }
     const float dy = random.Range(-1.0f, 1.0f);
-    if (qb::GameObject* look = bee.get()) {
-        if (auto* rig = look->GetComponentInChildren<qb::RigAnimator>(true)) rig->sortingOrder = 6;
-    }
     if (qb::Rigidbody2D* b = Body()) b->SetConstraints(qb::RigidbodyConstraints2D::FreezeRotation);
     _flyingToFirstTarget = true;
     if (qb::TargetJoint2D* joint = Joint()) {
         joint->SetTarget(transform().position().xy() + qb::Vec2{dx, dy});
     }
-    co_await qb::Wait(0.7);
+    co_await qb::Wait(firstFlightTime);
     _flyingToFirstTarget = false;
     _Flying = true;
     _alive = true;
@@ -181,9 +183,7 @@ void BeeController2::Update() {
         joint->SetTarget(target);
     } else {
         if (!joint->enabled()) return;  // recoiling: the recoil owns the velocity
-        if (qb::Rigidbody2D* b = Body()) {
-            b->SetMass(static_cast<float>(runtime().random().Range(2, 10)));
-        }
+        if (qb::Rigidbody2D* b = Body()) b->SetMass(DrawMass(flightMass));
         const qb::GameObject* dog = Target.get();
         if (!dog) return;
         joint->SetTarget(dog->transform().position().xy() + qb::Vec2{0.0f, 1.0f});
@@ -195,8 +195,8 @@ void BeeController2::Facing() {
     const qb::Vec2 position = transform().position().xy();
     const qb::Vec2 target = JointTarget();
     transform().SetRotation(SignedAngle({-1.0f, 0.0f}, position - target));
-    const float y = position.x > target.x ? -kBeeScale : kBeeScale;
-    transform().SetLocalScale({kBeeScale, y, kBeeDepthScale});
+    const float y = position.x > target.x ? -size_.y : size_.y;
+    transform().SetLocalScale({size_.x, y, size_.z});
 }
 
 void BeeController2::OnCollisionEnter2D(const qb::Collision2D& collision) {
@@ -206,11 +206,11 @@ void BeeController2::OnCollisionEnter2D(const qb::Collision2D& collision) {
     qb::TargetJoint2D* joint = Joint();
 
     if (isException || _idBee == 5 || _idBee == 6) {
-        if (b) b->SetMass(50.0f);
-        if (joint) joint->SetMaxForce(300.0f);
+        if (b) b->SetMass(heavyMass);
+        if (joint) joint->SetMaxForce(heavyMaxForce);
     } else {
-        if (b) b->SetMass(static_cast<float>(runtime().random().Range(5, 11)));
-        if (joint) joint->SetMaxForce(150.0f);
+        if (b) b->SetMass(DrawMass(contactMass));
+        if (joint) joint->SetMaxForce(normalMaxForce_);
     }
 
     if (t != currentColi) foundOrientation = false;
@@ -247,7 +247,7 @@ void BeeController2::OnCollisionEnter2D(const qb::Collision2D& collision) {
     if (_checkInit(t, tagHit)) {
         if (joint) joint->SetEnabled(false);
         _flyingToFirstTarget = false;
-        StartSequence(_bouncBack2(1.0f, 2.0f));
+        StartSequence(_bouncBack2(recoilDistance.x, recoilDistance.y));
         if (t == "Dogs") BeeCommon::StingDog(collision);
     } else if (t == "Spikes") {
         _dying();
@@ -258,7 +258,9 @@ void BeeController2::OnCollisionStay2D(const qb::Collision2D& collision) {
     if (!collision.collider) return;
     if (!BeeCommon::InPlay(_alive)) return;
     const std::string& t = collision.collider->gameObject().tag;
-    if (t != currentColi && _checkInit(t, tagHit)) StartSequence(_bouncBack2(1.0f, 2.0f));
+    if (t != currentColi && _checkInit(t, tagHit)) {
+        StartSequence(_bouncBack2(recoilDistance.x, recoilDistance.y));
+    }
 }
 
 qb::Sequence BeeController2::_bouncBack2(float minDistance, float maxDistance) {
@@ -293,33 +295,33 @@ qb::Sequence BeeController2::_bouncBack2(float minDistance, float maxDistance) {
     if (still) v = {0.0f, 0.0f};
     if (qb::Rigidbody2D* b = Body()) b->SetVelocity(v);
 
-    co_await qb::Wait(0.2);
+    co_await qb::Wait(recoilTime);
 
     if (!still && (orrientation == 1 || orrientation == 2)) {
         const float sense = orrientation == 1 ? 1.0f : -1.0f;
         const float band = std::abs(a);
         const float side = a >= 0.0f ? 1.0f : -1.0f;
         if (band < 30.0f) {
-            v.y += sense * random.Range(1.0f, 5.0f);
+            v.y += sense * random.Range(slideSpeed.x, slideSpeed.y);
         } else if (band < 60.0f) {
-            const float r1 = random.Range(1.0f, 5.0f);
-            const float r2 = random.Range(1.0f, 5.0f);
+            const float r1 = random.Range(slideSpeed.x, slideSpeed.y);
+            const float r2 = random.Range(slideSpeed.x, slideSpeed.y);
             v.x -= sense * side * r1;
             v.y += sense * r2;
         } else if (band < 120.0f) {
-            v.x -= sense * side * random.Range(1.0f, 5.0f);
+            v.x -= sense * side * random.Range(slideSpeed.x, slideSpeed.y);
         } else if (band < 150.0f) {
-            const float r1 = random.Range(1.0f, 5.0f);
-            const float r2 = random.Range(1.0f, 5.0f);
+            const float r1 = random.Range(slideSpeed.x, slideSpeed.y);
+            const float r2 = random.Range(slideSpeed.x, slideSpeed.y);
             v.x -= sense * side * r1;
             v.y -= sense * r2;
         } else {
-            v.y -= sense * random.Range(1.0f, 5.0f);
+            v.y -= sense * random.Range(slideSpeed.x, slideSpeed.y);
         }
     }
     if (qb::Rigidbody2D* b = Body()) b->SetVelocity(v);
 
-    co_await qb::Wait(0.1);
+    co_await qb::Wait(slideTime);
 
     if (qb::TargetJoint2D* joint = Joint()) joint->SetEnabled(true);
 }

@@ -43,6 +43,19 @@ class BeeController2 : public qb::Component {
     bool isLineAttack = false;
     int constOrrien = 0;
 
+    // Tuning, all from the bee template (required there). A range (a, b) of masses is a
+    // random integer in [a, b); one of distances or speeds a random float from a to b.
+    qb::Vec2 flightMass{};         // drawn at the start and on every steering frame
+    qb::Vec2 contactMass{};        // drawn on every contact of an ordinary bee
+    float heavyMass = 0.0f;        // on every contact of a line-vertex or constant bee
+    float heavyMaxForce = 0.0f;    // their joint's pull then; others keep the joint's own
+    float firstFlightTime = 0.0f;  // seconds out of the hive before steering
+    float roleTime = 0.0f;         // real seconds the line roles last
+    qb::Vec2 recoilDistance{};     // how far beyond itself a recoil aims
+    float recoilTime = 0.0f;       // seconds flying away before the slide
+    qb::Vec2 slideSpeed{};         // each push of the slide
+    float slideTime = 0.0f;        // seconds sliding before the joint pulls again
+
     /// True when `tag` is one item of the comma-separated `layer` list (items are not
     /// trimmed; the comparison is exact). Shared by the bees, the dog and floating props.
     static bool _checkInit(const std::string& tag, const std::string& layer);
@@ -96,5 +109,12 @@ class BeeController2 : public qb::Component {
     qb::TargetJoint2D* Joint() const;
     qb::Vec2 JointTarget() const;
 
+    /// A random integer mass in [range.x, range.y).
+    float DrawMass(qb::Vec2 range) const;
+
     int attackStarts_ = 0;
+    // The template's own scale (its magnitude is kept when the bee turns to face) and the
+    // joint's own pull (what an ordinary bee's contact restores), taken on creation.
+    qb::Vec3 size_{1.0f, 1.0f, 1.0f};
+    float normalMaxForce_ = 0.0f;
 };

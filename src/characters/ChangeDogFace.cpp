@@ -1,5 +1,7 @@
 #include "characters/ChangeDogFace.h"
 
+#include <algorithm>
+
 #include "characters/DogController.h"
 #include "level/GameController.h"
 #include "platform/anim/RigAnimator.h"
@@ -56,6 +58,11 @@ void ChangeDogFace::ReloadDataAssetGraphic(qb::UiRigAnimator* skelData,
     skelData->ClearTracks();
     skelData->animationName = animationName;
     skelData->Reload();
+}
+
+bool ChangeDogFace::HasWholeLeftEye(int skin) const {
+    return std::find(wholeLeftEyeSkins.begin(), wholeLeftEyeSkins.end(), skin) !=
+           wholeLeftEyeSkins.end();
 }
 
 void ChangeDogFace::ChangeDFace(DogController* dog, StateDog state, bool firstChange) {

@@ -8,6 +8,7 @@
 
 #include "characters/StateDog.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace qb {
 class RigAnimator;
@@ -23,6 +24,20 @@ class ChangeDogFace : public qb::Component {
     std::vector<std::string> eyeHole;   // eye-socket sprites (also the socket mask)
     std::vector<std::string> eyeL;      // left pupils
     std::vector<std::string> eyeR;      // right pupils
+
+    // The face layout every skin shares, in the dog's eye space: where the socket sits, how
+    // far the pupils' rest points lie left and right of its middle, and how far the face
+    // sprite moves from where the dog template put it.
+    qb::Vec2 eyeHolePosition{};
+    float eyeRestOffset = 0.0f;
+    qb::Vec2 faceOffset{};
+    // Skins (by id) whose left pupil is a whole eye of its own that looks out of the face:
+    // it is drawn outside the socket mask and its rest point is scaled by wholeLeftEyeScale.
+    std::vector<int> wholeLeftEyeSkins;
+    float wholeLeftEyeScale = 1.0f;
+
+    /// True when the skin's left pupil is a whole eye (see wholeLeftEyeSkins).
+    bool HasWholeLeftEye(int skin) const;
 
     /// Shows the state on the dog. A repeat of the state already shown does nothing,
     /// unless it is the first change (which also puts the skin's face sprite on).

@@ -42,7 +42,27 @@ void RegisterCharactersComponents() {
         .Field("bee", &BeeController2::bee)
         .Field("smoke", &BeeController2::smoke)
         .Field("isConstOrien", &BeeController2::isConstOrien)
-        .Field("constOrrien", &BeeController2::constOrrien);
+        .Field("constOrrien", &BeeController2::constOrrien)
+        .Field("flightMass", &BeeController2::flightMass)
+        .Field("contactMass", &BeeController2::contactMass)
+        .Field("heavyMass", &BeeController2::heavyMass)
+        .Field("heavyMaxForce", &BeeController2::heavyMaxForce)
+        .Field("firstFlightTime", &BeeController2::firstFlightTime)
+        .Field("roleTime", &BeeController2::roleTime)
+        .Field("recoilDistance", &BeeController2::recoilDistance)
+        .Field("recoilTime", &BeeController2::recoilTime)
+        .Field("slideSpeed", &BeeController2::slideSpeed)
+        .Field("slideTime", &BeeController2::slideTime)
+        .Required("flightMass", "a mass range [from, to) for the flight")
+        .Required("contactMass", "a mass range [from, to) for contacts")
+        .Required("heavyMass", "the mass of a heavy bee on contact")
+        .Required("heavyMaxForce", "the pull of a heavy bee on contact")
+        .Required("firstFlightTime", "seconds of the first flight")
+        .Required("roleTime", "seconds the line roles last")
+        .Required("recoilDistance", "a range of recoil distances")
+        .Required("recoilTime", "seconds of a recoil")
+        .Required("slideSpeed", "a range of slide pushes")
+        .Required("slideTime", "seconds of a slide");
     registry.Register<BeeController3>("BeeController3")
         .Field("_idBee", &BeeController3::_idBee)
         .Field("_idInBox", &BeeController3::_idInBox)
@@ -76,7 +96,15 @@ void RegisterCharactersComponents() {
         .Field("dogs", &ChangeDogFace::dogs)
         .Field("eyeHole", &ChangeDogFace::eyeHole)
         .Field("eyeL", &ChangeDogFace::eyeL)
-        .Field("eyeR", &ChangeDogFace::eyeR);
+        .Field("eyeR", &ChangeDogFace::eyeR)
+        .Field("eyeHolePosition", &ChangeDogFace::eyeHolePosition)
+        .Field("eyeRestOffset", &ChangeDogFace::eyeRestOffset)
+        .Field("faceOffset", &ChangeDogFace::faceOffset)
+        .Field("wholeLeftEyeSkins", &ChangeDogFace::wholeLeftEyeSkins)
+        .Field("wholeLeftEyeScale", &ChangeDogFace::wholeLeftEyeScale)
+        .Required("eyeHolePosition", "the eye socket's place in the dog's eye space")
+        .Required("eyeRestOffset", "the pupils' rest distance from the socket's middle")
+        .Required("faceOffset", "how far the face sprite moves from the template's place");
 }
 
 void ConfigureCharacterPhysics() {

@@ -29,24 +29,32 @@ void DogController::CheckSkin() {
     swiming = false;
     enemieNear = false;
 
-    const int skin = gcon ? gcon->DogSkin : 0;
+    // The face layout comes with the skin data; without it the template's layout stays.
+    const ChangeDogFace* skins = gcon ? gcon->changeFace.get() : nullptr;
+    const bool wholeLeftEye = skins && skins->HasWholeLeftEye(gcon->DogSkin);
     if (qb::GameObject* pupil = eyeL.get()) {
         if (auto* sprite = pupil->GetComponent<qb::SpriteRenderer>()) {
-            // Skin 8's left eye is a whole eye of its own that looks out of the face.
-            sprite->maskInteraction = skin == 8 ? qb::SpriteMaskInteraction::VisibleOutsideMask
-                                                : qb::SpriteMaskInteraction::VisibleInsideMask;
+            sprite->maskInteraction = wholeLeftEye ? qb::SpriteMaskInteraction::VisibleOutsideMask
+                                                   : qb::SpriteMaskInteraction::VisibleInsideMask;
         }
     }
     if (qb::GameObject* rest = middleEyeL.get()) {
-        rest->transform().SetLocalScale(skin == 8 ? qb::Vec3{0.8f, 0.8f, 0.0f}
-                                                  : qb::Vec3{1.0f, 1.0f, 0.0f});
+        const float scale = wholeLeftEye ? skins->wholeLeftEyeScale : 1.0f;
+        rest->transform().SetLocalScale({scale, scale, 0.0f});
     }
 
     limit1 = limit2 = 0.05f * transform().localScale().x;
 
-    if (qb::GameObject* o = eyeHole.get()) o->transform().SetLocalPosition({-0.015f, 5.86f, 0.0f});
-    if (qb::GameObject* o = middleEyeR.get()) o->transform().SetLocalPosition({0.5f, 0.0f, 0.0f});
-    if (qb::GameObject* o = middleEyeL.get()) o->transform().SetLocalPosition({-0.5f, 0.0f, 0.0f});
+    if (skins) {
+        const qb::Vec2 socket = skins->eyeHolePosition;
+        const float rest = skins->eyeRestOffset;
+        if (qb::GameObject* o = eyeHole.get())
+            o->transform().SetLocalPosition({socket.x, socket.y, 0.0f});
+        if (qb::GameObject* o = middleEyeR.get())
+            o->transform().SetLocalPosition({rest, 0.0f, 0.0f});
+        if (qb::GameObject* o = middleEyeL.get())
+            o->transform().SetLocalPosition({-rest, 0.0f, 0.0f});
+    }
     if (qb::RigAnimator* rig = skeleton.get()) {
         rig->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
@@ -61,9 +69,10 @@ void DogController::CheckSkin() {
             pupil->transform().SetLocalPosition(rest->transform().localPosition());
         }
     }
-    if (qb::GameObject* o = face.get()) {
+    if (qb::GameObject* o = face.get(); o && skins) {
+        const qb::Vec2 move = skins->faceOffset;
         o->transform().SetLocalPosition(o->transform().localPosition() +
-                                        qb::Vec3{-0.03f, -2.4f, 0.0f});
+                                        qb::Vec3{move.x, move.y, 0.0f});
     }
 }
 

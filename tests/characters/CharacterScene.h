@@ -57,6 +57,11 @@ class CharacterScene : public ::testing::Test {
             faces->eyeL.push_back(folder + "pupil_l.svg");
             faces->eyeR.push_back(folder + "pupil_r.svg");
         }
+        faces->eyeHolePosition = {-0.015f, 5.86f};
+        faces->eyeRestOffset = 0.5f;
+        faces->faceOffset = {-0.03f, -2.4f};
+        faces->wholeLeftEyeSkins = {8};
+        faces->wholeLeftEyeScale = 0.8f;
         gcon->changeFace = faces;
     }
 
@@ -99,6 +104,16 @@ class CharacterScene : public ::testing::Test {
         bee->forceExplode = 1.5f;
         bee->force = 100.0f;
         bee->layerToHit = qb::LayerMask::All();
+        bee->flightMass = {2, 10};
+        bee->contactMass = {5, 11};
+        bee->heavyMass = 50.0f;
+        bee->heavyMaxForce = 300.0f;
+        bee->firstFlightTime = 0.7f;
+        bee->roleTime = 2.0f;
+        bee->recoilDistance = {1, 2};
+        bee->recoilTime = 0.2f;
+        bee->slideSpeed = {1, 5};
+        bee->slideTime = 0.1f;
         qb::GameObject* look = rt.CreateObject("bee", &go->transform());
         look->AddComponent<qb::RigAnimator>()->skeletonData = "bee.json";
         look->SetActive(false);
