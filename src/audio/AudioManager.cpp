@@ -13,6 +13,10 @@ void AudioManager::Play(const std::string& clipName, float soundVolume) {
     if (Instance) Instance->PlaySound(clipName, 1, soundVolume);
 }
 
+void AudioManager::PlayClick() {
+    Play("Button_Click_Tavik");
+}
+
 namespace {
 
 // Clip names are plain ASCII; folding only ASCII letters keeps multi-byte UTF-8 intact.

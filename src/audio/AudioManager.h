@@ -40,6 +40,8 @@ class AudioManager : public qb::Component {
     /// PlaySound once through the live service; nothing when there is none (a scene run on
     /// its own, a test without sound).
     static void Play(const std::string& clipName, float soundVolume = 1.0f);
+    /// The click every menu and HUD button makes, through Play.
+    static void PlayClick();
     /// Starts the named clip on the music channel from its beginning if Music is on.
     void PlayMusic(const std::string& clipName);
     void StopMusic();

@@ -8,10 +8,6 @@
 
 namespace {
 
-void Click() {
-    AudioManager::Play("Button_Click_Tavik");
-}
-
 void Show(const qb::Ref<qb::GameObject>& object, bool visible) {
     if (qb::GameObject* go = object.get()) go->SetActive(visible);
 }
@@ -22,7 +18,7 @@ void UISetting::Awake() {
     qb::Ref<UISetting> self(this);
     if (qb::Button* back = btnBack.get()) {
         back->AddListener([self] {
-            Click();
+            AudioManager::PlayClick();
             if (!self) return;
             self->gameObject().SetActive(false);
             Show(self->uiGameplay, true);
@@ -30,13 +26,13 @@ void UISetting::Awake() {
     }
     if (qb::Button* music = btnMusic.get()) {
         music->AddListener([self] {
-            Click();
+            AudioManager::PlayClick();
             if (self) self->UpdateMusic(true);
         });
     }
     if (qb::Button* sound = btnSound.get()) {
         sound->AddListener([self] {
-            Click();
+            AudioManager::PlayClick();
             if (self) self->UpdateSound(true);
         });
     }

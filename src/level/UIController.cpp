@@ -388,7 +388,7 @@ std::string UIController::StorePageLink() const {
 }
 
 void UIController::ClickSound() {
-    AudioManager::Play("Button_Click_Tavik");
+    AudioManager::PlayClick();
 }
 
 void UIController::ShowLevelError(int level, const std::string& why) {

@@ -7,14 +7,6 @@
 #include "platform/ui/Image.h"
 #include "progress/PrefManager.h"
 
-namespace {
-
-void Click() {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Button_Click_Tavik", 1, 1.0f);
-}
-
-}  // namespace
-
 void StartPanel::Awake() {
     if (!PrefManager::pref || !dog) return;
     if (auto skin = PrefManager::pref->CurrentSkin(); skin && !skin->icon.empty())
@@ -22,7 +14,7 @@ void StartPanel::Awake() {
 }
 
 void StartPanel::Play() {
-    Click();
+    AudioManager::PlayClick();
     PrefManager* pref = PrefManager::pref;
     if (!pref) return;
     pref->SetSelectedLevel(pref->CurrentLevel());
@@ -30,7 +22,7 @@ void StartPanel::Play() {
 }
 
 void StartPanel::OpenSettings() {
-    Click();
+    AudioManager::PlayClick();
     UISetting* settings = runtime().FindObjectOfType<UISetting>(true);
     if (!settings) return;
     settings->uiGameplay = &gameObject();
