@@ -2,6 +2,7 @@
 
 #include "menus/BGScaler.h"
 #include "menus/ColliderFixing.h"
+#include "menus/HideLoadingPop.h"
 #include "menus/NotDestroyOnLoad.h"
 #include "menus/ObjScaler.h"
 #include "menus/SafeArea.h"
@@ -31,6 +32,7 @@ void RegisterMenusComponents() {
     registry.Register<ColliderFixing>("ColliderFixing")
         .Field("box", &ColliderFixing::box)
         .Field("parent", &ColliderFixing::parent);
+    registry.Register<HideLoadingPop>("HideLoadingPop");
     registry.Register<StartPanel>("StartPanel")
         .Field("dog", &StartPanel::dog)
         .Action("Play", &StartPanel::Play)
