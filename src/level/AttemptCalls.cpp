@@ -9,15 +9,13 @@
 
 AttemptCalls& AttemptCalls::Of(qb::Runtime& runtime) {
     if (auto* calls = runtime.GetSystem<AttemptCalls>()) return *calls;
-    auto* calls = runtime.AddSystem(std::make_unique<AttemptCalls>());
-    calls->runtime_ = &runtime;
-    return *calls;
+    return *runtime.AddSystem(std::make_unique<AttemptCalls>(runtime));
 }
 
 AttemptCalls::Entry* AttemptCalls::Answerer(AttemptCall call) {
     // The newest registration wins; one whose owner is gone no longer answers.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        const auto* owner = static_cast<const qb::Component*>(runtime_->Resolve(it->owner));
+        const auto* owner = static_cast<const qb::Component*>(runtime_.Resolve(it->owner));
         if (it->call == call && owner && !owner->destroyed()) return &*it;
     }
     return nullptr;

@@ -29,6 +29,7 @@ class AttemptCalls : public qb::EngineSystem {
 
     /// The run's registry, made on first use.
     static AttemptCalls& Of(qb::Runtime& runtime);
+    explicit AttemptCalls(qb::Runtime& runtime) : runtime_(runtime) {}
 
     /// `owner` answers `call` until Remove(owner) (or until it is destroyed). Calls that
     /// waited for this one are delivered now.
@@ -53,7 +54,7 @@ class AttemptCalls : public qb::EngineSystem {
     };
     Entry* Answerer(AttemptCall call);
 
-    qb::Runtime* runtime_ = nullptr;
+    qb::Runtime& runtime_;
     std::vector<Entry> entries_;
     std::vector<Waiting> waiting_;
 };
