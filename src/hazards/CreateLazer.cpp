@@ -17,6 +17,11 @@ qb::Vec3 Flat(const qb::GameObject& anchor) {
 
 void CreateLazer::Start() {
     if (!lazer) lazer = gameObject().GetComponent<qb::LineRenderer>();
+    if (!glow) {
+        if (qb::Transform* soft = transform().Find("Glow")) {
+            glow = soft->gameObject().GetComponent<qb::LineRenderer>();
+        }
+    }
     qb::LineRenderer* line = lazer.get();
     const qb::GameObject* up = upObj.get();
     const qb::GameObject* down = downObj.get();

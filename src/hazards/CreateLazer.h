@@ -18,7 +18,8 @@ class CreateLazer : public qb::Component {
     /// The beam's visual; when empty, the line visual of this object.
     qb::Ref<qb::LineRenderer> lazer;
     qb::Ref<qb::EdgeCollider2D> colLazer;
-    /// Optional wide soft line drawn under the beam; it follows the beam and flickers.
+    /// Optional wide soft line drawn under the beam (when empty, the line visual of a child
+    /// named "Glow"); it follows the beam and flickers.
     qb::Ref<qb::LineRenderer> glow;
 
     /// First frame: lays the beam and its collider between the anchors.

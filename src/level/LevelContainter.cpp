@@ -176,6 +176,9 @@ void LevelContainter::fixBlocks(bool activ) {
         if (i < blockStats.size()) {
             body->SetMass(blockStats[i].mass);
             body->SetGravityScale(blockStats[i].gravity);
+            body->SetDrag(blockStats[i].drag);
+            body->SetAngularDrag(blockStats[i].angularDrag);
+            body->SetConstraints(blockStats[i].constraints);
         }
         body->SetCollisionDetectionMode(qb::CollisionDetectionMode2D::Continuous);
     }

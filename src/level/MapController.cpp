@@ -44,7 +44,8 @@ void MapController::FindLocationsOfTiles() {
         qb::Rigidbody2D* body = ref.get();
         if (!body) continue;
         lcon->blocksCanFallInMap.emplace_back(&body->gameObject());
-        lcon->blockStats.push_back(rigBody{body->mass(), body->gravityScale()});
+        lcon->blockStats.push_back(rigBody{body->mass(), body->gravityScale(), body->drag(),
+                                           body->angularDrag(), body->constraints()});
     }
 
     lcon->beesInMap = numberOfBees;
