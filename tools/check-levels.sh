@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Proves every level of assets/levels: its layout loads, its reference solution
-# (assets/levels/solutions/levelN.json) wins with the stars recorded in it, and a short
-# line drawn far from every dog loses (the level needs its line).
+# (assets/levels/solutions/levelN.json) wins with the stars recorded in it under every
+# seed of CHECK_SEEDS (default "1 2 3": a win that needs one lucky seed is no solution),
+# and a short line drawn far from every dog loses (the level needs its line).
 #
 #   tools/check-levels.sh [path/to/quellbrook] [level numbers...]
 #
@@ -11,6 +12,9 @@
 #   "frames" (optional) frames to run for both checks; default 960 (16 s)
 # One line per level, then "N passed, M failed"; exits 1 when any level fails.
 set -uo pipefail
+
+read -r -a seeds <<<"${CHECK_SEEDS:-1 2 3}"
+[ ${#seeds[@]} -gt 0 ] || { echo "check-levels: CHECK_SEEDS names no seed" >&2; exit 2; }
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 game="${1:-$root/build/quellbrook}"
@@ -42,7 +46,8 @@ trap 'rm -rf "$work"' EXIT
 
 default_probe='[[-3.0,3.2],[-2.8,3.2],[-2.6,3.2],[-2.4,3.2]]'
 
-# Writes the jobs: "<level> <kind> <input file> <frames>" per line.
+# Writes the jobs: "<level> <kind> <input file> <frames> <seed>" per line; the solution
+# runs once per seed (kinds solution1, solution2, ...), the probe with the first seed.
 : >"$work/jobs"
 for n in "${numbers[@]}"; do
   sol="$solutions/level$n.json"
@@ -51,15 +56,17 @@ for n in "${numbers[@]}"; do
   frames="$(jq -r '.frames // 960' "$sol")"
   jq --argjson fallback "$default_probe" \
     '{events: [{frame: 12, stroke: (.probe // $fallback), step: 2}]}' "$sol" >"$work/probe$n.json"
-  echo "$n solution $sol $frames" >>"$work/jobs"
-  echo "$n probe $work/probe$n.json $frames" >>"$work/jobs"
+  for seed in "${seeds[@]}"; do
+    echo "$n solution$seed $sol $frames $seed" >>"$work/jobs"
+  done
+  echo "$n probe $work/probe$n.json $frames ${seeds[0]}" >>"$work/jobs"
 done
 
 run_job() {
-  local n="$1" kind="$2" input="$3" frames="$4"
-  SDL_AUDIODRIVER=dummy "$GAME" --headless --level "$n" --input "$input" --frames "$frames" \
-    --report "$WORK/$kind$n.report" >"$WORK/$kind$n.out" 2>&1
-  echo $? >"$WORK/$kind$n.code"
+  local n="$1" kind="$2" input="$3" frames="$4" seed="$5"
+  SDL_AUDIODRIVER=dummy "$GAME" --headless --level "$n" --seed "$seed" --input "$input" --frames "$frames" \
+    --report "$WORK/$kind.$n.report" >"$WORK/$kind.$n.out" 2>&1
+  echo $? >"$WORK/$kind.$n.code"
 }
 export -f run_job
 export GAME="$game" WORK="$work"
@@ -70,10 +77,10 @@ xargs -P "$jobs" -L 1 bash -c 'run_job "$@"' _ <"$work/jobs"
 # One check of a report: prints nothing when it holds, else why not.
 verdict() {
   local kind="$1" n="$2" want="$3" stars="$4"
-  local report="$work/$kind$n.report" code
-  code="$(cat "$work/$kind$n.code" 2>/dev/null || echo 9)"
+  local report="$work/$kind.$n.report" code
+  code="$(cat "$work/$kind.$n.code" 2>/dev/null || echo 9)"
   if [ "$code" != 0 ] || [ ! -s "$report" ]; then
-    echo "$kind run exited with $code: $(tail -n 1 "$work/$kind$n.out" 2>/dev/null)"
+    echo "$kind run exited with $code: $(tail -n 1 "$work/$kind.$n.out" 2>/dev/null)"
     return
   fi
   local error outcome got
@@ -102,13 +109,15 @@ for n in "${numbers[@]}"; do
     problems+=("solution: expected an input script with \"events\" and a number \"stars\"")
   else
     stars="$(jq -r '.stars' "$sol")"
-    why="$(verdict solution "$n" win "$stars")"
-    [ -n "$why" ] && problems+=("$why")
+    for seed in "${seeds[@]}"; do
+      why="$(verdict "solution$seed" "$n" win "$stars")"
+      [ -n "$why" ] && problems+=("seed $seed: $why")
+    done
     why="$(verdict probe "$n" loss "")"
     [ -n "$why" ] && problems+=("$why")
   fi
   if [ ${#problems[@]} -eq 0 ]; then
-    echo "level $n: ok (solution wins with $stars stars, a far line loses)"
+    echo "level $n: ok (solution wins with $stars stars under seeds ${seeds[*]}, a far line loses)"
     passed=$((passed + 1))
   else
     echo "level $n: FAILED: $(IFS=';'; echo "${problems[*]}")"

@@ -10,6 +10,8 @@
 #include "level/LevelRunRecord.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/ui/ScreenLibrary.h"
@@ -24,7 +26,32 @@ std::filesystem::path LevelsDir() {
     return qb::AssetsDir() / "levels";
 }
 
+// What a watched object is in the physics world: its body type and how many of its own
+// colliders take part in it (0 for burnt wood or a switched-off collider).
+void AddWatchFields(qb::Report& report) {
+    report.SetBodyTypeOf([](qb::GameObject& go) -> qb::Report::Json {
+        const auto* body = go.GetComponent<qb::Rigidbody2D>();
+        if (!body) return nullptr;
+        switch (body->bodyType()) {
+            case qb::RigidbodyType2D::Dynamic:
+                return "Dynamic";
+            case qb::RigidbodyType2D::Kinematic:
+                return "Kinematic";
+            case qb::RigidbodyType2D::Static:
+                return "Static";
+        }
+        return nullptr;
+    });
+    report.AddWatchField("colliders", [](qb::GameObject& go) -> qb::Report::Json {
+        int count = 0;
+        for (const qb::Collider2D* c : go.GetComponents<qb::Collider2D>())
+            count += c->isActiveAndEnabled() ? 1 : 0;
+        return count;
+    });
+}
+
 void AddReportSections(qb::Report& report) {
+    AddWatchFields(report);
     // The first attempt of the run, as docs/cli.md describes the fields.
     for (const char* field : {"level", "outcome", "stars", "attackTime", "timeLeft", "goldEarn",
                               "bees", "dogs", "panels", "levelError"}) {

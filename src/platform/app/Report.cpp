@@ -49,6 +49,8 @@ Report::Json Report::Build(Runtime& rt, int frames, const std::vector<std::strin
                          {"rotation", ReportNumber(found->transform().rotation())},
                          {"active", found->activeInHierarchy()},
                          {"bodyType", bodyTypeOf_ ? bodyTypeOf_(*found) : Json(nullptr)}};
+        for (const auto& [field, describe] : watchFields_)
+            watched[name][field] = describe(*found);
     }
     r["watch"] = watched;
     for (const auto& [name, section] : sections_)

@@ -23,6 +23,10 @@ class Report {
     /// Adds a top-level field filled in when the report is built (in registration order).
     void AddSection(std::string name, Section section);
     void SetBodyTypeOf(BodyTypeOf fn) { bodyTypeOf_ = std::move(fn); }
+    /// Adds a field to every watched object's entry, after the built-in ones.
+    void AddWatchField(std::string name, BodyTypeOf fn) {
+        watchFields_.emplace_back(std::move(name), std::move(fn));
+    }
     Json Build(Runtime& rt, int frames, const std::vector<std::string>& watch) const;
     /// Writes to a file or, for "-", to stdout; returns false with an error text.
     static bool Write(const Json& report, const std::string& target, std::string& error);
@@ -30,6 +34,7 @@ class Report {
   private:
     std::vector<std::pair<std::string, Section>> sections_;
     BodyTypeOf bodyTypeOf_;
+    std::vector<std::pair<std::string, BodyTypeOf>> watchFields_;
 };
 
 /// A finite float rounded to 5 decimals, so reports stay readable and stable.
