@@ -31,16 +31,7 @@ std::filesystem::path LevelsDir() {
 void AddWatchFields(qb::Report& report) {
     report.SetBodyTypeOf([](qb::GameObject& go) -> qb::Report::Json {
         const auto* body = go.GetComponent<qb::Rigidbody2D>();
-        if (!body) return nullptr;
-        switch (body->bodyType()) {
-            case qb::RigidbodyType2D::Dynamic:
-                return "Dynamic";
-            case qb::RigidbodyType2D::Kinematic:
-                return "Kinematic";
-            case qb::RigidbodyType2D::Static:
-                return "Static";
-        }
-        return nullptr;
+        return body ? qb::Report::Json(qb::BodyTypeName(body->bodyType())) : nullptr;
     });
     report.AddWatchField("colliders", [](qb::GameObject& go) -> qb::Report::Json {
         int count = 0;

@@ -15,18 +15,6 @@ Json Point(qb::Vec2 p) {
     return Json::array({qb::ReportNumber(p.x), qb::ReportNumber(p.y)});
 }
 
-const char* BodyTypeName(qb::RigidbodyType2D type) {
-    switch (type) {
-        case qb::RigidbodyType2D::Dynamic:
-            return "Dynamic";
-        case qb::RigidbodyType2D::Kinematic:
-            return "Kinematic";
-        case qb::RigidbodyType2D::Static:
-            return "Static";
-    }
-    return "Dynamic";
-}
-
 // The manager's newest line object; null before the first stroke of the scene. Once the
 // object is gone only the manager's own counts remain.
 Json LineJson(const DrawingManager& manager) {
@@ -47,7 +35,7 @@ Json LineJson(const DrawingManager& manager) {
     }
     line["tempLines"] = tempLines;
     const auto* body = object ? object->GetComponent<qb::Rigidbody2D>() : nullptr;
-    line["bodyType"] = body ? Json(BodyTypeName(body->bodyType())) : Json(nullptr);
+    line["bodyType"] = body ? Json(qb::BodyTypeName(body->bodyType())) : Json(nullptr);
     line["mass"] = body ? qb::ReportNumber(body->mass()) : Json(nullptr);
     line["centerOfMass"] = body ? Point(body->centerOfMass()) : Json(nullptr);
     if (object) {

@@ -11,6 +11,18 @@
 
 namespace qb {
 
+const char* BodyTypeName(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Dynamic:
+            return "Dynamic";
+        case RigidbodyType2D::Kinematic:
+            return "Kinematic";
+        case RigidbodyType2D::Static:
+            return "Static";
+    }
+    return "Dynamic";
+}
+
 namespace {
 constexpr float kMinMass = 1e-4f;
 

@@ -15,6 +15,8 @@ struct BodyRecord;
 class PhysicsWorldImpl;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+/// "Dynamic", "Kinematic" or "Static", as reports and designer files name them.
+const char* BodyTypeName(RigidbodyType2D type);
 enum class CollisionDetectionMode2D { Discrete, Continuous };
 enum class RigidbodyInterpolation2D { None, Interpolate, Extrapolate };
 enum class RigidbodySleepMode2D { NeverSleep, StartAwake, StartAsleep };
