@@ -16,6 +16,7 @@
 #include "content/LevelSetup.h"
 #include "content/SandboxScene.h"
 #include "content/SandboxVisuals.h"
+#include "content/ServicesSetup.h"
 #include "drawing/DrawingComponents.h"
 #include "drawing/DrawingReport.h"
 #include "level/LevelContainter.h"
@@ -29,7 +30,6 @@
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/DesktopJavaBridge.h"
-#include "platform/storage/DataFolder.h"
 #include "platform/storage/MemoryStore.h"
 #include "platform/storage/SqliteStore.h"
 #include "platform/ui/ScreenLibrary.h"
@@ -80,9 +80,7 @@ std::unique_ptr<qb::KeyValueStore> OpenStore(qb::Runtime& rt, const qb::LaunchOp
     if (rt.headless && options.dataDir.empty()) {
         store = std::make_unique<qb::MemoryStore>();
     } else {
-        const std::filesystem::path folder = options.dataDir.empty()
-                                                 ? qb::DefaultDataFolder()
-                                                 : std::filesystem::path(options.dataDir);
+        const std::filesystem::path folder = RunDataFolder(rt, options);
         qb::SqliteStore::Opened opened = qb::SqliteStore::Open(folder);
         if (!opened.error.empty()) rt.log().Error(opened.error);
         if (opened.store) {
@@ -237,6 +235,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         return false;
     }
     if (!InstallLevelPlay(rt, options, report, *templates, error)) return false;
+    InstallServices(rt, options, report);
     // Opened on its own (--scene GamePlay, no run root and so no level to build), the level
     // scene shows the drawing test layout in its layout container, and gets a sound service
     // of its own so that its sounds still play and reach the report.
@@ -262,6 +261,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         }
         screens->Spawn("StartPanel");
         screens->Spawn("Settings");
+        ApplyAdMode(r);
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);

@@ -389,9 +389,5 @@ void PrefManager::OpenShop() {
 }
 
 void PrefManager::ShowToast(const std::string& message) {
-    PrefServices* services = PrefServices::Of(runtime());
-    qb::JavaBridge* bridge = services ? services->bridge() : nullptr;
-    if (!bridge || !bridge->HasCurrentActivity()) return;
-    bridge->RunOnUiThread(
-        [bridge, message] { bridge->MakeToastAndShow(message, qb::JavaBridge::kLengthShort); });
+    if (PrefServices* services = PrefServices::Of(runtime())) services->ShowToast(message);
 }

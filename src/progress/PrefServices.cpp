@@ -14,3 +14,10 @@ LocalDate PrefServices::LocalToday() {
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+void PrefServices::ShowToast(const std::string& message) {
+    qb::JavaBridge* bridge = bridge_.get();
+    if (!bridge || !bridge->HasCurrentActivity()) return;
+    bridge->RunOnUiThread(
+        [bridge, message] { bridge->MakeToastAndShow(message, qb::JavaBridge::kLengthShort); });
+}

@@ -32,6 +32,8 @@ class PrefServices : public qb::EngineSystem {
     qb::KeyValueStore& store() { return *store_; }
     /// Null when the platform has no bridge (toasts are then dropped).
     qb::JavaBridge* bridge() { return bridge_.get(); }
+    /// Posts a short toast to the platform's UI thread; nothing without an activity.
+    void ShowToast(const std::string& message);
 
     /// The level layouts in level order; the store's `Maps` when its scene lists none.
     std::vector<qb::Template> layouts;

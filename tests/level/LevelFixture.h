@@ -83,7 +83,7 @@ class LevelFixture : public ::testing::Test {
     /// preparation is over (drawing is open).
     void Start(int level, const std::function<void(qb::KeyValueStore&)>& seed = {}) {
         if (std::filesystem::is_empty(dir)) WriteLayouts();
-        qb::LaunchOptions options;
+        qb::LaunchOptions options = launch;
         options.headless = true;
         options.level = level;
         std::string error;
@@ -164,6 +164,8 @@ class LevelFixture : public ::testing::Test {
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    /// Command-line options of the run Start makes (headless and the level are its own).
+    qb::LaunchOptions launch;
     qb::Runtime rt;
     qb::Report report;
     qb::AppHooks hooks;

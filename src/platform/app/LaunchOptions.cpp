@@ -25,7 +25,8 @@ const char* LaunchUsage() {
     return "usage: quellbrook [--headless] [--scene NAME] [--level N] [--seed S] [--input FILE]\n"
            "                  [--frames N] [--data-dir DIR] [--assets DIR] [--reset-progress]\n"
            "                  [--report FILE|-] [--watch OBJECT]... [--screenshot FILE]\n"
-           "                  [--size WxH] [--safe-area L,T,R,B] [--help] [--version]\n";
+           "                  [--size WxH] [--safe-area L,T,R,B] [--services FILE]\n"
+           "                  [--remote-config FILE] [--help] [--version]\n";
 }
 
 std::string LaunchVersion() {
@@ -45,6 +46,8 @@ std::string LaunchHelp() {
            "  --headless           no window and no sound: play an --input script for\n"
            "                       --frames N frames and write a --report (see docs/cli.md)\n"
            "  --scene NAME, --seed S, --watch OBJECT, --screenshot FILE: developer tools\n"
+           "  --services FILE      test ads, network and consent behaviour (docs/cli.md)\n"
+           "  --remote-config FILE remote configuration values and fetch outcome\n"
            "  --help, --version    print this or the version and quit\n"
            "\n"
            "Keys: F11 or Alt+Enter toggles fullscreen.\n"
@@ -99,6 +102,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.frames = static_cast<int>(n);
         } else if (flag == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (flag == "--services") {
+            if (!value(o.servicesFile)) return std::nullopt;
+        } else if (flag == "--remote-config") {
+            if (!value(o.remoteConfigFile)) return std::nullopt;
         } else if (flag == "--report") {
             if (!value(o.reportFile)) return std::nullopt;
         } else if (flag == "--watch") {

@@ -24,6 +24,12 @@ struct LaunchOptions {
     int height = 960;
     bool sizeGiven = false;              // --size was on the command line
     float safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
+    /// Desktop SDK behaviour (test ads, network, consent); empty: the game's own file in
+    /// a window, none (ads off, online) in a headless run.
+    std::string servicesFile;
+    /// Desktop remote configuration source; empty: the game's own file in a window, none
+    /// (no remote values) in a headless run.
+    std::string remoteConfigFile;
     bool help = false;
     bool version = false;
 };
