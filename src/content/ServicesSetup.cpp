@@ -26,8 +26,6 @@ namespace content {
 
 namespace {
 
-const std::filesystem::path kSettings =
-    std::filesystem::path(QB_SOURCE_DIR) / "assets" / "settings";
 // Headless runs date things from 2024-01-01 so their reports stay the same.
 constexpr int64_t kHeadlessEpoch = 1704067200;
 
