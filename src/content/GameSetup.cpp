@@ -253,6 +253,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     };
     if (!RegisterSceneFile(rt, "GamePlay", templates, levelScene, error)) return false;
     auto menuScreens = [](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
+        ApplyAdMode(r);
         const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(r);
         if (!screens) return;
         for (qb::GameObject* root : roots) {
@@ -261,7 +262,6 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         }
         screens->Spawn("StartPanel");
         screens->Spawn("Settings");
-        ApplyAdMode(r);
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);

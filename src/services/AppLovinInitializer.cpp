@@ -5,6 +5,7 @@
 #include <string>
 
 #include "level/AttemptCalls.h"
+#include "level/GameController.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/ConsentSdk.h"
