@@ -19,6 +19,7 @@ struct AppHooks {
     std::function<Vec2(Vec2 windowPixel)> windowToScreen;  // letterbox: window -> game screen
     std::function<void()> toggleFullscreen;
     std::function<void(int width, int height)> windowResized;
+    std::function<void()> windowExposed;  // the window's picture must be shown again
 };
 
 }  // namespace qb

@@ -37,6 +37,9 @@ bool PumpEvents(Runtime& rt, const AppHooks& hooks, SDL_FingerID& finger, bool& 
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && hooks.windowResized) {
                     hooks.windowResized(e.window.data1, e.window.data2);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && hooks.windowExposed) {
+                    hooks.windowExposed();
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {

@@ -53,6 +53,8 @@ SDL_Texture* MaskCompositor::Composite(int x, int y, int w, int h, bool inside,
     contentPixels_.resize(count);
     maskPixels_.resize(count);
 
+    // The frame may itself be going into a texture (the renderer's layer cache).
+    SDL_Texture* const frameTarget = SDL_GetRenderTarget(renderer_);
     auto drawInto = [&](SDL_Texture* target, const DrawFn& draw, std::vector<uint32_t>& pixels) {
         if (SDL_SetRenderTarget(renderer_, target) != 0) return false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -63,7 +65,7 @@ SDL_Texture* MaskCompositor::Composite(int x, int y, int w, int h, bool inside,
     };
     const bool ok =
         drawInto(content_, content, contentPixels_) && drawInto(mask_, mask, maskPixels_);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, frameTarget);
     if (!ok) return nullptr;
 
     // RGBA32 is byte order R, G, B, A in memory whatever the endianness.

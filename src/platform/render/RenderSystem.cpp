@@ -115,11 +115,24 @@ void RenderSystem::AfterInput() {
 
 void RenderSystem::EndFrame() {
     if (!drawEachFrame) return;
-    Render();
-    if (!renderer_->IsOffscreen()) {
-        renderer_->Present();
-        shown_ = true;
+    if (renderer_->IsOffscreen()) {
+        Render();
+        return;
     }
+    // A window keeps showing its last frame: one that would look the same is not drawn,
+    // so a level waiting for the line costs next to nothing.
+    renderer_->BeginSigning();
+    DrawScene();
+    const uint64_t signature = renderer_->EndSigning();
+    if (shown_ && !pictureLost_ && signature == shownSignature_) {
+        unchangedFrame_ = rt_.clock().frameCount;
+        return;
+    }
+    Render();
+    renderer_->Present();
+    shown_ = true;
+    pictureLost_ = false;
+    shownSignature_ = signature;
 }
 
 SpriteId RenderSystem::Sprite(const std::string& path) {
@@ -137,6 +150,12 @@ Vec2 RenderSystem::WorldToScreen(Vec2 world) const {
 }
 
 void RenderSystem::Render() {
+    DrawScene();
+    drawnFrame_ = rt_.clock().frameCount;
+    shown_ = false;
+}
+
+void RenderSystem::DrawScene() {
     SyncScreen();
     const Camera* cam = Camera::main();
     renderer_->SetCamera(cam ? cam->ToCamera2D() : Camera2D{});
@@ -147,8 +166,6 @@ void RenderSystem::Render() {
         DrawCanvas(view);
     if (const auto* toasts = rt_.GetSystem<ToastOverlay>()) toasts->Draw(*renderer_);
     renderer_->EndFrame();
-    drawnFrame_ = rt_.clock().frameCount;
-    shown_ = false;
 }
 
 void RenderSystem::DrawWorld() {
@@ -367,7 +384,8 @@ void RenderSystem::OnWindowResized(int width, int height) {
 void RenderSystem::ConnectHooks(AppHooks& hooks) {
     hooks.worldToScreen = [this](Vec2 world) { return WorldToScreen(world); };
     hooks.render = [this] {
-        if (drawnFrame_ != rt_.clock().frameCount) Render();
+        const int64_t frame = rt_.clock().frameCount;
+        if (drawnFrame_ != frame && unchangedFrame_ != frame) Render();
     };
     hooks.saveScreenshot = [this](const std::string& path, std::string& error) {
         return SaveScreenshot(path, &error);
@@ -380,6 +398,7 @@ void RenderSystem::ConnectHooks(AppHooks& hooks) {
             SyncScreen();
         };
         hooks.windowResized = [this](int w, int h) { OnWindowResized(w, h); };
+        hooks.windowExposed = [this] { pictureLost_ = true; };
     }
 }
 

@@ -38,8 +38,9 @@ class RenderSystem : public EngineSystem {
     /// Step 1 of the frame: keeps Screen's size and safe area in step with the game area,
     /// so the UI hit-tests against what is shown. Must not draw.
     void AfterInput() override;
-    /// Step 5, last: draws the frame (when drawEachFrame) and shows it in a window. Must
-    /// not create or destroy objects.
+    /// Step 5, last: draws the frame (when drawEachFrame) and shows it in a window,
+    /// unless the window already shows the same picture. Must not create or destroy
+    /// objects.
     void EndFrame() override;
 
     /// Draws the scene as it is now into the renderer (a complete frame).
@@ -69,6 +70,8 @@ class RenderSystem : public EngineSystem {
     struct WorldItem;
     void SyncScreen();
     SpriteId Sprite(const std::string& path);
+    /// One complete frame through the renderer (drawn, or signed while it signs).
+    void DrawScene();
     void DrawWorld();
     void DrawCanvas(const UiCanvasView& view);
     /// How an image of the UI is drawn in its element's pixel box.
@@ -79,6 +82,9 @@ class RenderSystem : public EngineSystem {
     std::unordered_set<SpriteId> reported_;  // broken sprites already logged
     int64_t drawnFrame_ = -1;                // runtime frame last drawn
     bool shown_ = false;                     // that frame was presented
+    uint64_t shownSignature_ = 0;            // fingerprint of the frame in the window
+    int64_t unchangedFrame_ = -1;            // runtime frame found equal to the window's
+    bool pictureLost_ = false;               // the window was uncovered: draw it again
 };
 
 }  // namespace qb

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/render/FrameSignature.h"
 #include "platform/render/RendererChoice.h"
 
 namespace qb {
@@ -87,6 +88,77 @@ WindowPlacement FitPlacement(const WindowOptions& o) {
     return p;
 }
 
+void Sign(FrameSignature& sig, const MaskShape& m) {
+    sig.Add(m.sprite);
+    sig.Add(m.position);
+    sig.Add(m.size);
+    sig.Add(m.pivot);
+    sig.Add(m.rotation);
+}
+
+void Sign(FrameSignature& sig, const ImageMask& m) {
+    sig.Add(m.sprite);
+    sig.Add(m.rect);
+    sig.Add(m.rotation);
+    sig.Add(m.flipX);
+    sig.Add(m.flipY);
+}
+
+template <typename T>
+void Sign(FrameSignature& sig, std::span<const T> items) {
+    sig.Add(items.size());
+    for (const T& item : items)
+        Sign(sig, item);
+}
+
+void Sign(FrameSignature& sig, const SpriteDraw& d) {
+    sig.Add(1);
+    sig.Add(d.sprite);
+    sig.Add(d.position);
+    sig.Add(d.size);
+    sig.Add(d.pivot);
+    sig.Add(d.rotation);
+    sig.Add(d.flipX);
+    sig.Add(d.flipY);
+    sig.Add(d.tint);
+    sig.Add(d.mask);
+    Sign(sig, d.masks);
+}
+
+void Sign(FrameSignature& sig, const ImageDraw& d) {
+    sig.Add(2);
+    sig.Add(d.sprite);
+    sig.Add(d.rect);
+    sig.Add(d.tint);
+    sig.Add(d.rotation);
+    sig.Add(d.flipX);
+    sig.Add(d.flipY);
+    sig.Add(d.fill);
+    sig.Add(d.fillAmount);
+    sig.Add(d.fillFromEnd);
+    sig.Add(d.radialStart);
+    sig.Add(d.clockwise);
+    sig.Add(d.mask);
+    Sign(sig, d.masks);
+}
+
+void Sign(FrameSignature& sig, std::string_view text, Vec2 anchor, const TextStyle& s) {
+    sig.Add(3);
+    sig.Add(text);
+    sig.Add(anchor);
+    sig.Add(s.size);
+    sig.Add(s.bold);
+    sig.Add(s.color);
+    sig.Add(s.align);
+    sig.Add(s.valign);
+    sig.Add(s.wrapWidth);
+    sig.Add(s.outlineColor);
+    sig.Add(s.outlineWidth);
+    sig.Add(s.rotation);
+    sig.Add(s.rotationCentre.has_value());
+    sig.Add(s.rotationCentre.value_or(Vec2{}));
+}
+
 }  // namespace
 
 bool IsFullscreenKey(const SDL_Event& event) {
@@ -114,6 +186,7 @@ Renderer::~Renderer() {
     sprites_.AttachRenderer(nullptr);
     texts_.AttachRenderer(nullptr);
     masks_.AttachRenderer(nullptr);
+    DropLayer();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -231,6 +304,7 @@ bool Renderer::Resize(int width, int height, std::string* error) {
     sprites_.AttachRenderer(nullptr);
     texts_.AttachRenderer(nullptr);
     masks_.AttachRenderer(nullptr);
+    DropLayer();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     renderer_ = renderer;
@@ -280,6 +354,7 @@ bool Renderer::HandleEvent(const SDL_Event& event) {
         sprites_.ClearTextures();
         texts_.Clear();
         masks_.AttachRenderer(renderer_);
+        DropLayer();
         return true;
     }
     if (window_ == nullptr) return false;
@@ -326,8 +401,28 @@ PixelRect Renderer::SafeArea() const {
 // --- the frame ------------------------------------------------------------------------
 
 void Renderer::BeginFrame(Color clear) {
+    if (signing_) {
+        // The frame's size and the camera move every pixel drawn in world space.
+        signing_->Add(OutputSize());
+        signing_->Add(viewport_);
+        signing_->Add(clear);
+        signing_->Add(PixelsPerUnit());
+        signing_->Add(WorldToScreen({0, 0}));
+        return;
+    }
     stats_ = {};
     presented_ = false;
+    drawnCalls_ = 0;
+    skipCalls_ = 0;
+    layerEnd_ = kNoLayer;
+    if (planned_) {
+        planned_ = false;
+        if (PlanLayer(clear)) return;
+    }
+    ClearFrame(clear);
+}
+
+void Renderer::ClearFrame(Color clear) {
     const SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
                       static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -375,10 +470,115 @@ void Renderer::DrawBackdrop() {
 }
 
 void Renderer::EndFrame() {
+    if (signing_) return;
+    if (layerEnd_ != kNoLayer) FinishLayer();
     SDL_RenderFlush(renderer_);
     ++frame_;
     sprites_.EndFrame(frame_);
     texts_.EndFrame(frame_);
+}
+
+void Renderer::BeginSigning() {
+    signing_.emplace();
+    signedCalls_.clear();
+}
+
+uint64_t Renderer::EndSigning() {
+    const uint64_t value = signing_ ? signing_->value() : 0;
+    signing_.reset();
+    planned_ = true;
+    return value;
+}
+
+// --- the layer cache --------------------------------------------------------------------
+
+// Calls made from inside another drawing call belong to it: they are neither counted nor
+// skipped.
+struct Renderer::Call {
+    explicit Call(Renderer& r) : r_(r), outer_(r.callDepth_++ == 0) {}
+    ~Call() {
+        --r_.callDepth_;
+        if (outer_ && r_.signing_) r_.signedCalls_.push_back(r_.signing_->value());
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    /// Whether the call draws: not when the layer already holds it.
+    bool Draws() {
+        if (!outer_) return true;
+        const size_t index = r_.drawnCalls_++;
+        if (index == r_.layerEnd_) r_.FinishLayer();
+        return index >= r_.skipCalls_;
+    }
+
+  private:
+    Renderer& r_;
+    bool outer_;
+};
+
+bool Renderer::PlanLayer(Color clear) {
+    const std::vector<uint64_t>& now = signedCalls_;
+    size_t common = 0;
+    while (common < now.size() && common < previousCalls_.size() &&
+           now[common] == previousCalls_[common]) {
+        ++common;
+    }
+    previousCalls_ = now;
+    const int w = static_cast<int>(viewport_.w), h = static_cast<int>(viewport_.h);
+    // The cumulative fingerprint at the layer's last call covers the frame's size and
+    // camera and every call before it.
+    const bool holds = layer_ != nullptr && layerCalls_ > 0 && layerCalls_ <= now.size() &&
+                       now[layerCalls_ - 1] == layerHash_ && layerW_ == w && layerH_ == h;
+    if (holds && common <= layerCalls_) {
+        ClearFrame(clear);
+        CopyLayer();
+        skipCalls_ = layerCalls_;
+        return true;
+    }
+    if (common < kMinLayerCalls || !EnsureLayer(w, h)) return false;
+    // The calls that stayed as they were go into the layer; the first that changed
+    // finishes it and draws straight onto the frame.
+    SDL_SetRenderTarget(renderer_, layer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColour(renderer_, clear);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    layerClear_ = clear;
+    layerEnd_ = common;
+    layerCalls_ = common;
+    layerHash_ = now[common - 1];
+    return true;
+}
+
+bool Renderer::EnsureLayer(int w, int h) {
+    if (layer_ != nullptr && layerW_ == w && layerH_ == h) return true;
+    DropLayer();
+    if (w <= 0 || h <= 0) return false;
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (layer_ == nullptr) return false;
+    layerW_ = w;
+    layerH_ = h;
+    return true;
+}
+
+void Renderer::FinishLayer() {
+    layerEnd_ = kNoLayer;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ClearFrame(layerClear_);
+    CopyLayer();
+}
+
+void Renderer::CopyLayer() {
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, layerW_, layerH_};
+    SDL_RenderCopy(renderer_, layer_, nullptr, &whole);
+}
+
+void Renderer::DropLayer() {
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerCalls_ = 0;
+    layerW_ = layerH_ = 0;
 }
 
 void Renderer::Present() {
@@ -481,6 +681,9 @@ void Renderer::CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const 
 }
 
 void Renderer::DrawSprite(const SpriteDraw& d) {
+    Call call(*this);
+    if (signing_) return Sign(*signing_, d);
+    if (!call.Draws()) return;
     if (!sprites_.IsValid(d.sprite)) return;
     Quad q;
     if (!MakeQuad(d.position, d.size, d.pivot, d.rotation, d.flipX, d.flipY, q)) return;
@@ -552,6 +755,19 @@ void Renderer::DrawMasked(const SpriteDraw& d, const Quad& q) {
 // --- shapes ---------------------------------------------------------------------------
 
 void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
+    Call call(*this);
+    if (signing_) {
+        signing_->Add(4);
+        signing_->Add(reinterpret_cast<uintptr_t>(texture));
+        for (const MeshVertex& v : mesh.vertices) {
+            signing_->Add(v.position);
+            signing_->Add(v.color);
+            signing_->Add(v.uv);
+        }
+        signing_->Add(std::span<const int>(mesh.indices));
+        return;
+    }
+    if (!call.Draws()) return;
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
     // The software renderer truncates vertex positions to whole pixels; half a pixel added
     // first makes that rounding, so edges land within half a pixel of where they belong.
@@ -576,6 +792,18 @@ void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
 
 void Renderer::DrawLineStrip(std::span<const Vec2> points, float startWidth, float endWidth,
                              Color startColor, Color endColor, Space space) {
+    Call call(*this);
+    if (signing_) {
+        signing_->Add(5);
+        signing_->Add(points);
+        signing_->Add(startWidth);
+        signing_->Add(endWidth);
+        signing_->Add(startColor);
+        signing_->Add(endColor);
+        signing_->Add(space);
+        return;
+    }
+    if (!call.Draws()) return;
     if (points.empty()) return;
     std::vector<Vec2> pixels(points.begin(), points.end());
     float scale = 1.0f;
@@ -592,6 +820,14 @@ void Renderer::DrawLineStrip(std::span<const Vec2> points, float startWidth, flo
 }
 
 void Renderer::DrawRect(const PixelRect& rect, Color color) {
+    Call call(*this);
+    if (signing_) {
+        signing_->Add(6);
+        signing_->Add(rect);
+        signing_->Add(color);
+        return;
+    }
+    if (!call.Draws()) return;
     if (!(rect.w > 0.0f) || !(rect.h > 0.0f)) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SetDrawColour(renderer_, color);
@@ -601,6 +837,17 @@ void Renderer::DrawRect(const PixelRect& rect, Color color) {
 
 void Renderer::DrawRoundedRect(const PixelRect& rect, float radius, Color color, float rotation,
                                std::optional<Vec2> centre) {
+    Call call(*this);
+    if (signing_) {
+        signing_->Add(7);
+        signing_->Add(rect);
+        signing_->Add(radius);
+        signing_->Add(color);
+        signing_->Add(rotation);
+        signing_->Add(centre.value_or(rect.Center()));
+        return;
+    }
+    if (!call.Draws()) return;
     mesh_.Clear();
     TessellateRoundedRect(rect, radius, color, 1.0f, mesh_);
     if (std::isfinite(rotation) && rotation != 0.0f)
@@ -630,6 +877,9 @@ void Renderer::DrawQuadMesh(const PixelRect& rect, float rotation, Color color, 
 }
 
 void Renderer::DrawImage(const ImageDraw& d) {
+    Call call(*this);
+    if (signing_) return Sign(*signing_, d);
+    if (!call.Draws()) return;
     if (d.mask == MaskMode::None || (d.mask == MaskMode::VisibleOutside && d.masks.empty())) {
         DrawImageAt(d, {}, false);
     } else if (!d.masks.empty()) {
@@ -795,6 +1045,9 @@ int WrapPixels(const TextStyle& style) {
 }  // namespace
 
 void Renderer::DrawText(std::string_view text, Vec2 anchor, const TextStyle& style) {
+    Call call(*this);
+    if (signing_) return Sign(*signing_, text, anchor, style);
+    if (!call.Draws()) return;
     if (text.empty() || !Finite(anchor) || !std::isfinite(style.size)) return;
     const int size = static_cast<int>(std::lround(style.size));
     const int wrap = WrapPixels(style);

@@ -20,6 +20,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/MaskCompositor.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SpriteCache.h"
@@ -182,6 +183,15 @@ class Renderer {
     /// The whole output as it is now, RGBA.
     FrameImage CaptureFrame() const;
     uint64_t frameCount() const { return frame_; }
+    /// From BeginSigning to EndSigning the frame and drawing calls draw nothing: they fold
+    /// their arguments, the frame's size and the camera into a fingerprint, which
+    /// EndSigning returns. Equal fingerprints mean the same picture (with the same
+    /// sprites and fonts), so a window can keep showing the frame it has.
+    /// A frame drawn right after it was signed keeps its leading calls that stayed the
+    /// same since the last signed frame (the backdrop, scenery, anything at rest) in a
+    /// layer texture, and later frames copy the layer instead of drawing those calls.
+    void BeginSigning();
+    uint64_t EndSigning();
     const FrameStats& stats() const { return stats_; }
 
     // --- sizes and the safe area -----------------------------------------------------
@@ -254,10 +264,19 @@ class Renderer {
 
   private:
     struct Quad;
+    struct Call;
+    static constexpr size_t kNoLayer = static_cast<size_t>(-1);
+    static constexpr size_t kMinLayerCalls = 2;  // fewer are cheaper to draw than to copy
     Renderer(const RenderAssets& assets);
     bool Init(std::string* error);
     void AttachCaches();
     void UpdateOutputSize();
+    void ClearFrame(Color clear);
+    bool PlanLayer(Color clear);
+    bool EnsureLayer(int w, int h);
+    void FinishLayer();
+    void CopyLayer();
+    void DropLayer();
     bool MakeQuad(Vec2 position, Vec2 size, Vec2 pivot, float rotation, bool flipX, bool flipY,
                   Quad& out) const;
     void CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const;
@@ -273,7 +292,21 @@ class Renderer {
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool presented_ = false;
-    bool software_ = false;  // SDL's software renderer, which rounds geometry coarsely
+    std::optional<FrameSignature> signing_;
+    std::vector<uint64_t> signedCalls_;    // cumulative fingerprint after each call
+    std::vector<uint64_t> previousCalls_;  // the same for the frame drawn before
+    bool planned_ = false;                 // signed, not drawn yet
+    int callDepth_ = 0;
+    SDL_Texture* layer_ = nullptr;  // the game area after the first layerCalls_ calls
+    int layerW_ = 0;
+    int layerH_ = 0;
+    size_t layerCalls_ = 0;
+    uint64_t layerHash_ = 0;  // cumulative fingerprint at the layer's last call
+    Color layerClear_;
+    size_t drawnCalls_ = 0;       // outer calls of the frame being drawn
+    size_t skipCalls_ = 0;        // calls the copied layer already shows
+    size_t layerEnd_ = kNoLayer;  // the call that finishes the layer being made
+    bool software_ = false;       // SDL's software renderer, which rounds geometry coarsely
     int outputW_ = 0;
     int outputH_ = 0;
     PixelRect viewport_;
