@@ -43,12 +43,16 @@ class Component : public Object {
     /// Once, before the component's first Update (and before its first FixedUpdate).
     virtual void Start() {}
     /// Every rendered frame.
-    virtual void Update() {}
+    ///
+    /// The three per-frame hooks below cost nothing for components that do not override
+    /// them: the first call of Component's own (empty) version tells the runtime to stop
+    /// calling it. So an override never calls Component::Update and the like.
+    virtual void Update() { emptyHooks_ |= kNoUpdate; }
     /// Every physics step (0.02 s), before the world steps. May move bodies and apply
     /// forces; it runs outside Box2D, so creating or destroying physics objects is allowed.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
     /// Every frame after all Update hooks and the resumed sequences.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { emptyHooks_ |= kNoLateUpdate; }
     /// When the component or its object is destroyed. Must not start sequences.
     virtual void OnDestroy() {}
 
@@ -65,7 +69,9 @@ class Component : public Object {
   private:
     friend class Runtime;
     friend class GameObject;
+    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     GameObject* owner_ = nullptr;
+    unsigned char emptyHooks_ = 0;  // per-frame hooks found not overridden
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -7,16 +7,19 @@ namespace qb {
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
+    if (activeVersion_ != hierarchyVersion_) {
+        const Transform* parent = transform_.parent();
+        activeCached_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+        activeVersion_ = hierarchyVersion_;
     }
-    return true;
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    ++hierarchyVersion_;
     runtime().OnActiveChanged(*this, wasActive);
 }
 
@@ -29,6 +32,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 void GameObject::OnParentChanged() {
+    ++hierarchyVersion_;
     runtime().OnParentChanged(*this);
 }
 

@@ -2,6 +2,7 @@
 // Objects are owned by the runtime; hold them through Ref<GameObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,7 +27,8 @@ class GameObject final : public Object {
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    /// Active itself and all its ancestors.
+    /// Active itself and all its ancestors. Remembered until any object of any runtime
+    /// changes its active flag or its parent.
     bool activeInHierarchy() const;
     /// Activating runs the enable hooks of the subtree; deactivating runs the disable
     /// hooks and stops the subtree's sequences.
@@ -66,6 +68,10 @@ class GameObject final : public Object {
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    // activeInHierarchy as of hierarchy change number activeVersion_.
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeVersion_ = 0;
+    static inline uint64_t hierarchyVersion_ = 1;  // bumped by every change that may alter it
     bool persistent_ = false;
     bool destroyPending_ = false;
     std::string sceneName_;

@@ -93,7 +93,8 @@ GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
 
 void Runtime::OnComponentAttached(Component& c) {
     Register(c);
-    components_.push_back(c.handle());
+    for (auto& list : passLists_)
+        list.push_back(c.handle());
     unstarted_.push_back(c.handle());
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(c.handle());
@@ -210,7 +211,6 @@ void Runtime::DestroyImmediate(Component* c) {
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
     Unregister(*c);
-    std::erase(components_, c->handle());
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const auto& p) { return p.get() == c; });
     if (it != go.components_.end()) go.components_.erase(it);
@@ -252,10 +252,8 @@ void Runtime::DestroySubtree(GameObject& root) {
         std::erase(parent->children_, &root.transform());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
-        for (auto& c : go->components_) {
-            std::erase(components_, c->handle());
+        for (auto& c : go->components_)
             Unregister(*c);
-        }
         const Handle h = go->handle();
         std::erase(order_, h);
         Unregister(*go);
@@ -308,14 +306,29 @@ std::vector<GameObject*> Runtime::Objects() const {
     return out;
 }
 
-void Runtime::ForEachComponent(void (*fn)(Component&), bool needStarted) {
+void Runtime::ForEachComponent(Pass pass, void (*fn)(Component&)) {
+    static constexpr unsigned char kEmptyBit[] = {Component::kNoFixedUpdate, Component::kNoUpdate,
+                                                  Component::kNoLateUpdate};
+    const unsigned char empty = kEmptyBit[static_cast<int>(pass)];
+    std::vector<Handle>& list = passLists_[static_cast<size_t>(pass)];
     // The snapshot lives in a member so that a pass allocates nothing.
-    snapshot_.assign(components_.begin(), components_.end());
+    snapshot_.assign(list.begin(), list.end());
+    bool prune = false;
     for (Handle h : snapshot_) {
         auto* c = static_cast<Component*>(Resolve(h));
-        if (!c || c->destroyed_ || !c->awoken_ || (needStarted && !c->started_)) continue;
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c || c->destroyed_ || (c->emptyHooks_ & empty)) {
+            prune = true;
+            continue;
+        }
+        if (!c->awoken_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         fn(*c);
+        prune |= (c->emptyHooks_ & empty) != 0;
+    }
+    if (prune) {
+        std::erase_if(list, [&](Handle h) {
+            auto* c = static_cast<Component*>(Resolve(h));
+            return !c || c->destroyed_ || (c->emptyHooks_ & empty);
+        });
     }
 }
 
@@ -374,7 +387,7 @@ void Runtime::Frame(float realDeltaSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedTime += clock_.fixedDeltaTime;
         ++clock_.physicsStepCount;
-        ForEachComponent([](Component& c) { c.FixedUpdate(); }, true);
+        ForEachComponent(Pass::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (size_t si = 0; si < systems_.size(); ++si)
             systems_[si]->PhysicsStep(clock_.fixedDeltaTime);
         scheduler_.ResumePhysicsWaiters();
@@ -384,7 +397,7 @@ void Runtime::Frame(float realDeltaSeconds) {
 
     // 3. First-frame hooks, then frame hooks.
     RunStarts();
-    ForEachComponent([](Component& c) { c.Update(); }, true);
+    ForEachComponent(Pass::Update, [](Component& c) { c.Update(); });
 
     // 4. Sequences and work posted from other threads.
     scheduler_.ResumeFrameWaiters();
@@ -392,7 +405,7 @@ void Runtime::Frame(float realDeltaSeconds) {
     dispatcher_.Drain();
 
     // 5. Late hooks, removal of destroyed objects, pending scene load, drawing.
-    ForEachComponent([](Component& c) { c.LateUpdate(); }, true);
+    ForEachComponent(Pass::LateUpdate, [](Component& c) { c.LateUpdate(); });
     FlushDestroyed();
     scenes_.Process(*this);
     for (size_t si = 0; si < systems_.size(); ++si)

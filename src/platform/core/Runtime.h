@@ -2,6 +2,7 @@
 // holds the engine services (clock, chance, log, input, sequences, scenes, subsystems).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,7 +93,9 @@ class Runtime {
     void Register(Object& object);
     void Unregister(Object& object);
     void Awaken(Component& c);
-    void ForEachComponent(void (*fn)(Component&), bool needStarted);
+    enum class Pass { FixedUpdate, Update, LateUpdate };
+    /// Runs one per-frame hook on every started, active and enabled component that has it.
+    void ForEachComponent(Pass pass, void (*fn)(Component&));
     void RunStarts();
     void FlushDestroyed();
     void DestroySubtree(GameObject& object);
@@ -107,9 +110,11 @@ class Runtime {
     std::vector<uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
     std::vector<Handle> order_;                       // objects in creation order
-    std::vector<Handle> components_;                  // components in creation order
     std::vector<Handle> unstarted_;                   // components whose Start has not run
     std::vector<Handle> snapshot_;                    // reused by the component passes
+    // Per pass, the components in creation order that may have its hook; those found
+    // without it (and the destroyed) leave the list after a pass.
+    std::array<std::vector<Handle>, 3> passLists_;
     std::vector<Handle> startSnapshot_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> pendingDestroy_;

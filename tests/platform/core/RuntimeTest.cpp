@@ -158,6 +158,80 @@ class Sequencer : public Component {
     }
 };
 
+// Overrides only Update; the runtime learns it has no late hook and stops asking.
+class UpdateOnly : public Component {
+  public:
+    std::string label = "u";
+    void Update() override { g_events.push_back(label + ":Update"); }
+};
+
+TEST_F(RuntimeTest, HooksReachOnlyComponentsThatHaveThemInCreationOrderAfterPauses) {
+    GameObject* a = rt.CreateObject("A");
+    a->AddComponent<UpdateOnly>()->label = "a";
+    GameObject* parent = rt.CreateObject("P");
+    GameObject* b = rt.CreateObject("B", &parent->transform());
+    auto* bu = b->AddComponent<UpdateOnly>();
+    bu->label = "b";
+    Recorder* rec = b->AddComponent<Recorder>();
+    rec->label = "r";
+    rt.Frame(1 / 60.0f);
+    rt.Frame(1 / 60.0f);
+
+    auto frameEvents = [&] {
+        g_events.clear();
+        rt.Frame(1 / 60.0f);
+        std::vector<std::string> frame;
+        for (const std::string& e : g_events)
+            if (e.find("Fixed") == std::string::npos) frame.push_back(e);
+        return frame;
+    };
+    using Events = std::vector<std::string>;
+    EXPECT_EQ(frameEvents(), (Events{"a:Update", "b:Update", "r:Update", "r:LateUpdate"}));
+    // Disabled components and inactive subtrees are skipped, not forgotten.
+    bu->SetEnabled(false);
+    parent->SetActive(false);
+    EXPECT_EQ(frameEvents(), (Events{"a:Update"}));
+    EXPECT_EQ(frameEvents(), (Events{"a:Update"}));
+    parent->SetActive(true);
+    bu->SetEnabled(true);
+    EXPECT_EQ(frameEvents(), (Events{"a:Update", "b:Update", "r:Update", "r:LateUpdate"}));
+    // A component added later comes after the older ones; a destroyed one is gone.
+    GameObject* c = rt.CreateObject("C");
+    c->AddComponent<UpdateOnly>()->label = "c";
+    rt.DestroyImmediate(a);
+    rt.Frame(1 / 60.0f);  // c starts
+    EXPECT_EQ(frameEvents(), (Events{"b:Update", "r:Update", "c:Update", "r:LateUpdate"}));
+}
+
+TEST_F(RuntimeTest, ActiveInHierarchyFollowsEveryActivationAndReparenting) {
+    GameObject* root = rt.CreateObject("Root");
+    GameObject* mid = rt.CreateObject("Mid", &root->transform());
+    GameObject* leaf = rt.CreateObject("Leaf", &mid->transform());
+    GameObject* other = rt.CreateObject("Other");
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->transform().SetParent(&other->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->transform().SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    root->SetActive(true);
+    mid->SetActive(false);
+    EXPECT_TRUE(root->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    // A second runtime's changes are seen too.
+    Runtime second{1};
+    GameObject* far = second.CreateObject("Far");
+    EXPECT_TRUE(far->activeInHierarchy());
+    far->SetActive(false);
+    EXPECT_FALSE(far->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+}
+
 TEST_F(RuntimeTest, SequencesWaitGameTimeFramesAndPhysicsSteps) {
     auto* s = rt.CreateObject("s")->AddComponent<Sequencer>();
     s->StartSequence(s->Timed());
