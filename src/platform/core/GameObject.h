@@ -72,6 +72,7 @@ class GameObject final : public Object {
     mutable bool activeCached_ = false;
     mutable uint64_t activeVersion_ = 0;
     static inline uint64_t hierarchyVersion_ = 1;  // bumped by every change that may alter it
+    uint64_t creationSerial_ = 0;                  // orders objects as they were created
     bool persistent_ = false;
     bool destroyPending_ = false;
     std::string sceneName_;

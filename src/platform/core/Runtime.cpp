@@ -74,6 +74,18 @@ void Runtime::Unregister(Object& object) {
     freeSlots_.push_back(h.index);
 }
 
+void Runtime::ForgetType(const Component& c) {
+    if (auto it = byType_.find(std::type_index(typeid(c))); it != byType_.end()) {
+        std::erase(it->second, c.handle());
+    }
+}
+
+const std::vector<Handle>& Runtime::ComponentsOfExactType(const std::type_info& type) const {
+    static const std::vector<Handle> kNone;
+    const auto it = byType_.find(std::type_index(type));
+    return it != byType_.end() ? it->second : kNone;
+}
+
 Object* Runtime::Resolve(Handle h) const {
     if (h.IsNull() || h.index >= slots_.size()) return nullptr;
     const Slot& slot = slots_[h.index];
@@ -87,6 +99,8 @@ GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
     go->sceneName_ = scenes_.building_.empty() ? scenes_.active_ : scenes_.building_;
     owned_[go->handle().index] = std::move(owned);
     order_.push_back(go->handle());
+    static uint64_t nextSerial = 1;
+    go->creationSerial_ = nextSerial++;
     if (parent) go->transform().SetParent(parent, false);
     return go;
 }
@@ -95,6 +109,7 @@ void Runtime::OnComponentAttached(Component& c) {
     Register(c);
     for (auto& list : passLists_)
         list.push_back(c.handle());
+    byType_[std::type_index(typeid(c))].push_back(c.handle());
     unstarted_.push_back(c.handle());
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(c.handle());
@@ -210,6 +225,7 @@ void Runtime::DestroyImmediate(Component* c) {
     }
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
+    ForgetType(*c);
     Unregister(*c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const auto& p) { return p.get() == c; });
@@ -252,8 +268,10 @@ void Runtime::DestroySubtree(GameObject& root) {
         std::erase(parent->children_, &root.transform());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
-        for (auto& c : go->components_)
+        for (auto& c : go->components_) {
+            ForgetType(*c);
             Unregister(*c);
+        }
         const Handle h = go->handle();
         std::erase(order_, h);
         Unregister(*go);

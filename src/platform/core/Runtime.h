@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -47,6 +51,8 @@ class Runtime {
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    /// In creation order of their objects. For a final type only that type's own
+    /// components are visited, not every object.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     /// Every live object in creation order.
@@ -115,6 +121,10 @@ class Runtime {
     // Per pass, the components in creation order that may have its hook; those found
     // without it (and the destroyed) leave the list after a pass.
     std::array<std::vector<Handle>, 3> passLists_;
+    // Components by their exact type, in attach order, kept as they come and go.
+    std::unordered_map<std::type_index, std::vector<Handle>> byType_;
+    const std::vector<Handle>& ComponentsOfExactType(const std::type_info& type) const;
+    void ForgetType(const Component& c);
     std::vector<Handle> startSnapshot_;
     std::vector<Handle> pendingAwake_;
     std::vector<Handle> pendingDestroy_;
@@ -146,6 +156,19 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (std::is_final_v<T>) {
+        for (Handle h : ComponentsOfExactType(typeid(T))) {
+            auto* t = static_cast<T*>(Resolve(h));
+            if (!t || t->destroyed()) continue;
+            if (!includeInactive && !t->gameObject().activeInHierarchy()) continue;
+            out.push_back(t);
+        }
+        // Attach order, made creation order of the objects (attach order within one).
+        std::stable_sort(out.begin(), out.end(), [](const T* a, const T* b) {
+            return a->gameObject().creationSerial_ < b->gameObject().creationSerial_;
+        });
+        return out;
+    }
     for (GameObject* go : Objects()) {
         if (!includeInactive && !go->activeInHierarchy()) continue;
         for (T* t : go->GetComponents<T>())

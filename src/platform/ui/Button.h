@@ -50,7 +50,7 @@ class Button : public Component {
 
 /// A horizontal slider: a press on it or a drag sets the value from the pointer's x
 /// within its rect. The optional fill image and handle follow the value.
-class Slider : public Component {
+class Slider final : public Component {
   public:
     float minValue = 0;
     float maxValue = 1;

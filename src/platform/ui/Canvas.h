@@ -13,7 +13,7 @@ namespace qb {
 
 /// Everything below a Canvas object draws in hierarchy order (later siblings on top),
 /// after the world. Without a CanvasScaler one canvas unit is one screen pixel.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortingOrder = 0;  // canvases draw in this order, all after the world
 

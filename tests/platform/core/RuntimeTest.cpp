@@ -203,6 +203,37 @@ TEST_F(RuntimeTest, HooksReachOnlyComponentsThatHaveThemInCreationOrderAfterPaus
     EXPECT_EQ(frameEvents(), (Events{"b:Update", "r:Update", "c:Update", "r:LateUpdate"}));
 }
 
+class Marker final : public Component {
+  public:
+    int id = 0;
+};
+
+TEST_F(RuntimeTest, FindObjectsOfAFinalTypeKeepsObjectOrderAndSkipsInactiveAndDestroyed) {
+    GameObject* a = rt.CreateObject("A");
+    GameObject* b = rt.CreateObject("B");
+    GameObject* c = rt.CreateObject("C");
+    b->AddComponent<Marker>()->id = 2;
+    a->AddComponent<Marker>()->id = 1;
+    c->AddComponent<Marker>()->id = 3;
+    a->AddComponent<Marker>()->id = 11;  // a second one on A, attached last
+    auto ids = [&](bool includeInactive) {
+        std::vector<int> out;
+        for (const Marker* m : rt.FindObjectsOfType<Marker>(includeInactive))
+            out.push_back(m->id);
+        return out;
+    };
+    EXPECT_EQ(ids(false), (std::vector<int>{1, 11, 2, 3}));
+    b->SetActive(false);
+    EXPECT_EQ(ids(false), (std::vector<int>{1, 11, 3}));
+    EXPECT_EQ(ids(true), (std::vector<int>{1, 11, 2, 3}));
+    rt.DestroyImmediate(a->GetComponent<Marker>());
+    rt.Destroy(c);
+    EXPECT_EQ(ids(true), (std::vector<int>{11, 2, 3}));  // C goes at the end of the frame
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(ids(true), (std::vector<int>{11, 2}));
+    EXPECT_EQ(rt.FindObjectsOfType<Component>(true).size(), 2u);
+}
+
 TEST_F(RuntimeTest, ActiveInHierarchyFollowsEveryActivationAndReparenting) {
     GameObject* root = rt.CreateObject("Root");
     GameObject* mid = rt.CreateObject("Mid", &root->transform());
