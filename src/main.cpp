@@ -58,6 +58,7 @@ qb::WindowOptions WindowOptionsFor(const qb::LaunchOptions& options) {
     window.width = options.width;
     window.height = options.height;
     window.fitDisplay = true;
+    window.icon = "dog/skin1/portrait.svg";
     std::string error;
     const std::filesystem::path file = WindowStateFile(options);
     const auto saved = file.empty() ? std::nullopt : qb::WindowState::Load(file, error);

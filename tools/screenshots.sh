@@ -5,8 +5,11 @@
 #   tools/screenshots.sh [path/to/quellbrook] [section...]
 #
 # Sections (all of them when none is named):
-#   map2   every level of map 2 (11-20) before the attack, and during it with the
-#          level's reference solution drawn
+#   map2     every level of map 2 (11-20) before the attack, and during it with the
+#            level's reference solution drawn
+#   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
+#            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
+#            scenery beside the game area), and at 9:20 with a notch (--safe-area)
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -38,8 +41,30 @@ section_map2() {
   done
 }
 
+# One picture at a screen size of its own: fitted_shot <file> <frames> <WxH> [flags...]
+fitted_shot() {
+  local file="$1" frames="$2" screen="$3"
+  shift 3
+  SDL_AUDIODRIVER=dummy "$game" --headless --frames "$frames" --size "$screen" \
+    --screenshot "$file" "$@" >/dev/null
+}
+
+section_fitting() {
+  local dir="$out/fitting" screen
+  local solution="$root/assets/levels/solutions/level1.json"
+  mkdir -p "$dir"
+  for screen in 1080x1920 1080x2400 1536x2048 1920x1080; do
+    fitted_shot "$dir/menu_$screen.png" 90 "$screen"
+    fitted_shot "$dir/level1_$screen.png" 150 "$screen" --level 1 --input "$solution"
+  done
+  # A 120-pixel notch, rounded corners and a home bar: every button and label stays clear.
+  fitted_shot "$dir/menu_1080x2400_notch.png" 90 1080x2400 --safe-area 40,120,40,60
+  fitted_shot "$dir/level1_1080x2400_notch.png" 150 1080x2400 --safe-area 40,120,40,60 \
+    --level 1 --input "$solution"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2

@@ -236,6 +236,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options,
         return nullptr;
     }
     if (!r->Init(error)) return nullptr;
+    if (!options.icon.empty()) {
+        // A missing icon picture is not worth refusing to start over.
+        const SpriteId icon = r->sprites_.Load(options.icon);
+        if (SpriteCache::SurfacePtr pixels = r->sprites_.Rasterise(icon, 128, 128)) {
+            SDL_SetWindowIcon(r->window_, pixels.get());
+        }
+    }
     return r;
 }
 
