@@ -324,7 +324,8 @@ TEST_F(Hud, PanelButtonsAreLargeAndClearOfThePanelsContent) {
     }
 }
 
-// With a notch, the top bar moves below it; without one it keeps to the top edge.
+// With a notch, the top bar moves below it (from the next frame: the safe area is
+// fitted once per change); without one it keeps to the top edge.
 TEST_F(Hud, TopBarStaysInsideTheSafeArea) {
     Start(2);
     const qb::GameObject& home = *ui().hideUIs.front().get();  // btnHome
@@ -333,8 +334,10 @@ TEST_F(Hud, TopBarStaysInsideTheSafeArea) {
     const float inset = 120.0f;  // screen pixels
     const float before = home.GetComponent<qb::RectTransform>()->rect().max().y;
     qb::Screen::SetSafeAreaInsets(0, inset, 0, 0);
+    rt.RunFrames(1);
     const float after = home.GetComponent<qb::RectTransform>()->rect().max().y;
     qb::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    rt.RunFrames(1);
     EXPECT_LE(before, top);
     EXPECT_NEAR(before - after, inset / canvas->scaleFactor(), 0.01f);
 }
