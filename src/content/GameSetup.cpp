@@ -1,8 +1,6 @@
 #include "content/GameSetup.h"
 #include "platform/core/AssetPaths.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,16 +10,16 @@
 #include "audio/AudioOutput.h"
 #include "characters/CharactersComponents.h"
 #include "content/AssetCheck.h"
-#include "content/EngineComponents.h"
 #include "content/LevelSetup.h"
-#include "content/SandboxScene.h"
-#include "content/SandboxVisuals.h"
 #include "content/ServicesSetup.h"
+#include "dev/SandboxScene.h"
+#include "dev/SandboxVisuals.h"
 #include "drawing/DrawingComponents.h"
 #include "drawing/DrawingReport.h"
 #include "level/LevelContainter.h"
 #include "menus/MenusComponents.h"
 #include "platform/anim/TweenSystem.h"
+#include "platform/app/EngineComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/RecordingAudioDevice.h"
@@ -98,17 +96,6 @@ std::unique_ptr<qb::KeyValueStore> OpenStore(qb::Runtime& rt, const qb::LaunchOp
     return store;
 }
 
-// Level layouts until the level files arrive: twenty empty layouts, two maps.
-std::vector<qb::Template> PlaceholderLayouts() {
-    std::vector<qb::Template> layouts;
-    for (int level = 1; level <= 20; ++level) {
-        layouts.emplace_back("Layout" + std::to_string(level), [](const std::string& name) {
-            return qb::Runtime::Current()->CreateObject(name);
-        });
-    }
-    return layouts;
-}
-
 bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
                      std::string& error) {
     auto bridge = std::make_unique<qb::DesktopJavaBridge>(rt.dispatcher());
@@ -132,7 +119,6 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
         error = e.what();
         return false;
     }
-    services->layouts = PlaceholderLayouts();
     services->launchLevel = options.level;
     // The first-run date goes into the store; a fixed one keeps headless reports identical.
     if (rt.headless) services->today = [] { return LocalDate{2024, 1, 1}; };
@@ -162,8 +148,9 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
 }
 
 // A scene described in assets/scenes/<name>.json ({"objects": [...]}). The file is read
-// when the game is installed; a fault found while building it ends the run, since a
-// half-built scene must not run.
+// and built once when the game is installed (destroyed before any creation hook runs), so
+// a fault stops the start instead of a load later on. Screens and templates are checked on
+// their own when they are loaded.
 using SceneExtras = std::function<void(qb::Runtime&, const std::vector<qb::GameObject*>& roots)>;
 
 bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
@@ -171,26 +158,38 @@ bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
                        std::string& error) {
     const std::filesystem::path file = qb::AssetsDir() / "scenes" / (name + ".json");
     auto doc = std::make_shared<qb::Json>();
+    const qb::JsonContext ctx(file.string());
+    qb::ObjectLoader loader(qb::ComponentRegistry::Global(), templates.get());
     try {
         *doc = qb::LoadJsonFile(file);
-        const qb::JsonContext ctx(file.string());
         qb::AsObject(*doc, ctx);
         qb::CheckFields(*doc, ctx, {"objects"});
         qb::ReadArray(*doc, "objects", ctx);
+        rt.BeginBuild();
+        try {
+            for (qb::GameObject* root : loader.BuildAll(doc->at("objects"), ctx.At("objects")))
+                rt.DestroyImmediate(root);
+        } catch (...) {
+            rt.EndBuild();
+            throw;
+        }
+        rt.EndBuild();
     } catch (const qb::JsonError& e) {
         error = e.what();
         return false;
     }
-    rt.scenes().Register(name, [doc, templates, file, extras](qb::Runtime& r) {
+    rt.scenes().Register(name, [doc, templates, ctx, extras](qb::Runtime& r) {
+        std::vector<qb::GameObject*> roots;
         try {
-            const qb::JsonContext ctx(file.string());
-            const std::vector<qb::GameObject*> roots =
-                qb::ObjectLoader(qb::ComponentRegistry::Global(), templates.get())
-                    .BuildAll(doc->at("objects"), ctx.At("objects"));
+            roots = qb::ObjectLoader(qb::ComponentRegistry::Global(), templates.get())
+                        .BuildAll(doc->at("objects"), ctx.At("objects"));
             if (extras) extras(r, roots);
         } catch (const qb::JsonError& e) {
-            std::fprintf(stderr, "quellbrook: %s\n", e.what());
-            std::exit(1);
+            // Checked at start-up, so only a screen spawned by the extras can get here; the
+            // scene's objects go with it rather than run half-built.
+            r.log().Error(e.what());
+            for (qb::GameObject* root : roots)
+                r.DestroyImmediate(root);
         }
     });
     return true;
@@ -200,7 +199,7 @@ bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
 
 bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
                  qb::AppHooks& hooks, std::string& error) {
-    RegisterEngineComponents();
+    qb::RegisterEngineComponents();
     RegisterAudioComponents();
     RegisterProgressComponents();
     RegisterMenusComponents();
@@ -277,8 +276,8 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         };
     }
     rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
-        BuildSandboxScene(r);
-        AddSandboxVisuals(r);
+        dev::BuildSandboxScene(r);
+        dev::AddSandboxVisuals(r);
     });
     return true;
 }

@@ -96,7 +96,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
         error = e.what();
         return false;
     }
-    if (files.empty()) return true;  // the progress store keeps its stand-in layouts
+    if (files.empty()) return true;  // no levels: playing one shows the level-error panel
 
     // Every layout is checked now; a broken one is reported here and refused when played.
     const std::vector<std::string> problems = LevelLayouts::Validate(LevelsDir(), &templates);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "CharacterScene.h"
-#include "content/EngineComponents.h"
+#include "platform/app/EngineComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ObjectLoader.h"
 
@@ -20,7 +20,7 @@ class CharacterTemplatesTest : public CharacterScene {
   protected:
     void SetUp() override {
         CharacterScene::SetUp();
-        content::RegisterEngineComponents();
+        qb::RegisterEngineComponents();
         // Only the characters' files: the folder also holds templates of other subsystems.
         folder =
             fs::temp_directory_path() / ("qb_character_templates_" + std::to_string(::getpid()));

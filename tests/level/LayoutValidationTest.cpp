@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "TempDir.h"
-#include "content/EngineComponents.h"
+#include "TestTempFolder.h"
 #include "hazards/HazardsComponents.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
 #include "level/MapController.h"
+#include "platform/app/EngineComponents.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
 
@@ -54,13 +54,11 @@ qb::Json& Spot(qb::Json& level) {
 class LayoutValidation : public ::testing::Test {
   protected:
     void SetUp() override {
-        content::RegisterEngineComponents();
+        qb::RegisterEngineComponents();
         RegisterLevelComponents();
         RegisterHazardsComponents();
-        folder = MakeTempDir("qb_layouts");
-        ASSERT_FALSE(folder.empty());
+        folder = temp_.Path();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void Write(int level, const std::string& text) const {
         std::ofstream(folder / ("level" + std::to_string(level) + ".json")) << text;
@@ -69,6 +67,7 @@ class LayoutValidation : public ::testing::Test {
 
     qb::Runtime rt;
     qb::TemplateLibrary templates;
+    qb::test::TempFolder temp_;
     fs::path folder;
 };
 

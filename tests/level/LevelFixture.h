@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "TempDir.h"
+#include "TestTempFolder.h"
 #include "content/GameSetup.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
@@ -63,11 +63,9 @@ class LevelFixture : public ::testing::Test {
     }
 
     void SetUp() override {
-        dir = MakeTempDir("qb_level");
-        ASSERT_FALSE(dir.empty());
+        dir = temp_.Path();
         rt.headless = true;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     /// Writes `count` layouts (twenty: two maps) from the base, each changed by `edit`.
     void WriteLayouts(int count = 20, const Edit& edit = {}) {
@@ -170,5 +168,6 @@ class LevelFixture : public ::testing::Test {
     qb::Report report;
     qb::AppHooks hooks;
     qb::TemplateLibrary templates;
+    qb::test::TempFolder temp_;
     std::filesystem::path dir;
 };

@@ -23,12 +23,7 @@ class ServicesFixture : public LevelFixture {
   protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        config = MakeTempDir("qb_services");
-        ASSERT_FALSE(config.empty());
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(config);
-        LevelFixture::TearDown();
+        config = configFolder_.Path();
     }
 
     /// The run reads these files (an empty text: none, so the headless default).
@@ -77,5 +72,6 @@ class ServicesFixture : public LevelFixture {
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
 
+    qb::test::TempFolder configFolder_;
     std::filesystem::path config;
 };

@@ -1,4 +1,4 @@
-#include "content/SandboxVisuals.h"
+#include "dev/SandboxVisuals.h"
 
 #include <cmath>
 #include <string>
@@ -17,7 +17,7 @@
 #include "platform/ui/ToastOverlay.h"
 #include "platform/ui/UiBuilder.h"
 
-namespace content {
+namespace dev {
 
 namespace {
 
@@ -131,4 +131,4 @@ void AddSandboxVisuals(qb::Runtime& rt) {
     AddCanvas(rt);
 }
 
-}  // namespace content
+}  // namespace dev

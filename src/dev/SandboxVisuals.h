@@ -7,10 +7,10 @@ namespace qb {
 class Runtime;
 }
 
-namespace content {
+namespace dev {
 
 /// Call after the Sandbox scene's objects exist ("Ground", "Box1".., "Ball1"..). Objects
 /// that are missing are skipped; calling it twice adds nothing more.
 void AddSandboxVisuals(qb::Runtime& rt);
 
-}  // namespace content
+}  // namespace dev

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/SandboxVisuals.h"
+#include "dev/SandboxVisuals.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -19,8 +19,8 @@ TEST(SandboxVisuals, PicturesCoverTheCollidersAndTheButtonWorks) {
     auto* ball = rt.CreateObject("Ball1")->AddComponent<CircleCollider2D>();
     ball->SetRadius(0.3f);
     rt.CreateObject("Box1");  // no collider: a unit picture
-    content::AddSandboxVisuals(rt);
-    content::AddSandboxVisuals(rt);  // a second call adds nothing
+    dev::AddSandboxVisuals(rt);
+    dev::AddSandboxVisuals(rt);  // a second call adds nothing
 
     auto* groundSprite = ground->gameObject().GetComponent<SpriteRenderer>();
     ASSERT_NE(groundSprite, nullptr);

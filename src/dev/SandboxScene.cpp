@@ -1,4 +1,4 @@
-#include "content/SandboxScene.h"
+#include "dev/SandboxScene.h"
 
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
-namespace content {
+namespace dev {
 
 namespace {
 
@@ -55,4 +55,4 @@ void BuildSandboxScene(qb::Runtime& rt) {
     loop->AddComponent<qb::PolygonCollider2D>()->SetPoints(FigureEight(1.4f, 0.7f, 48));
 }
 
-}  // namespace content
+}  // namespace dev

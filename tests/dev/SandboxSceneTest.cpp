@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/SandboxScene.h"
+#include "dev/SandboxScene.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -9,7 +9,7 @@ using namespace qb;
 
 TEST(SandboxScene, EverythingFallsAndSettlesOnTheGround) {
     Runtime rt;
-    content::BuildSandboxScene(rt);
+    dev::BuildSandboxScene(rt);
     auto* loop = rt.Find("Loop")->GetComponent<PolygonCollider2D>();
     EXPECT_GT(loop->shapeCount(), 2) << "the figure eight's two lobes";
     rt.RunFrames(600, 50);  // 12 s

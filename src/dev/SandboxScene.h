@@ -6,10 +6,10 @@ namespace qb {
 class Runtime;
 }
 
-namespace content {
+namespace dev {
 
 /// Creates "Ground" (static), "Box1".."Box4", "Ball1".."Ball3" and "Loop" (all dynamic).
 /// No visuals; AddSandboxVisuals dresses the objects afterwards.
 void BuildSandboxScene(qb::Runtime& rt);
 
-}  // namespace content
+}  // namespace dev

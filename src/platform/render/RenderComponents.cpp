@@ -1,15 +1,12 @@
-#include "content/EngineComponents.h"
+#include "platform/render/RenderComponents.h"
 
-#include "platform/anim/AnimComponents.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "platform/ui/UiComponents.h"
 
-namespace content {
+namespace qb {
 
 namespace {
 
@@ -17,8 +14,9 @@ namespace {
 // rasteriser's pixel sizes.
 constexpr float kMaxSpriteSize = 1000.0f;
 
-void RegisterVisuals(qb::ComponentRegistry& r) {
-    using namespace qb;
+}  // namespace
+
+void RegisterRenderComponents(ComponentRegistry& r) {
     r.Register<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
         .Custom("size", [](SpriteRenderer& c, const Json& v, const JsonContext& ctx,
@@ -58,14 +56,4 @@ void RegisterVisuals(qb::ComponentRegistry& r) {
         .Field("backdrop", &Camera::backdrop);
 }
 
-}  // namespace
-
-void RegisterEngineComponents() {
-    auto& registry = qb::ComponentRegistry::Global();
-    RegisterVisuals(registry);
-    qb::RegisterUiComponents(registry);
-    qb::RegisterAnimComponents(registry);
-    qb::RegisterPhysicsComponents(registry);
-}
-
-}  // namespace content
+}  // namespace qb
