@@ -1,16 +1,24 @@
-// The characters at the scale of the game's heaviest map-1 level (level 10: three hives,
-// sixteen bees, lava), played headless the way the level checker plays it.
-//  - WholeAttempt: from the first frame to the result with the level's reference solution
-//    (or, without one, a small dome over the dog); the counter sim_s_per_wall_s is the
-//    simulated seconds per wall-clock second.
-//  - EnginePhysicsStep against BareBox2dStep: the engine's physics step (transform sync,
-//    Box2D step, pose write-back, contact call-backs into the bees and dogs) in the middle of
-//    the attack, against a bare Box2D world holding a copy of the same bodies, shapes and
-//    joints, stepped in the same run from the same state.
+// The characters at the scale of the game's levels, played headless the way the level
+// checker plays them.
+//  - WholeAttempt: level 10 (three hives, sixteen bees, lava) from the first frame to the
+//    result with the level's reference solution (or, without one, a small dome over the
+//    dog); the counter sim_s_per_wall_s is the simulated seconds per wall-clock second.
+//  - PhysicsStepAgainstBareBox2d/level:N, for every level with a reference solution: the
+//    engine's physics step (transform sync, Box2D step, pose write-back, contact call-backs
+//    into the bees and dogs) in the middle of the attack, against a bare Box2D world holding
+//    a copy of the same bodies, shapes and joints, the game's layer matrix turned into
+//    Box2D category and mask bits so the copy collides exactly the same pairs. The two step
+//    alternately from the same state (the copy is renewed every 50 steps, before they drift
+//    apart), and their touching contacts are compared after each renewal (rounds_matching: the
+//    share of renewals where the counts agree; a world's sleeping bodies and the engine's moved
+//    triggers can make them differ by one or two).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,17 +38,19 @@
 
 namespace {
 
-constexpr int kLevel = 10;
+constexpr int kHeaviestMap1Level = 10;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxFrames = 60 * 20;
 
-const std::filesystem::path kSolution = std::filesystem::path(QB_SOURCE_DIR) / "assets" / "levels" /
-                                        "solutions" / ("level" + std::to_string(kLevel) + ".json");
+std::filesystem::path SolutionOf(int level) {
+    return std::filesystem::path(QB_SOURCE_DIR) / "assets" / "levels" / "solutions" /
+           ("level" + std::to_string(level) + ".json");
+}
 
-qb::InputScript LoadScript() {
+qb::InputScript LoadScript(int level) {
     std::string error;
-    if (std::filesystem::exists(kSolution)) {
-        if (auto script = qb::InputScript::Load(kSolution.string(), error)) return *script;
+    if (std::filesystem::exists(SolutionOf(level))) {
+        if (auto script = qb::InputScript::Load(SolutionOf(level).string(), error)) return *script;
     }
     auto script = qb::InputScript::Parse(
         R"({"events": [{"frame": 10, "stroke": [[-3.0, -5.0], [-3.0, -3.2], [-0.6, -3.2],
@@ -52,7 +62,7 @@ qb::InputScript LoadScript() {
 // One headless game on the level, as the program sets it up.
 class Game {
   public:
-    Game() : rt_(1) {
+    explicit Game(int level) : rt_(1) {
         rt_.headless = true;
         qb::Screen::SetSize(1080, 1920);
         hooks_.screenSize = [] { return qb::Vec2{1080, 1920}; };
@@ -62,7 +72,7 @@ class Game {
         };
         qb::LaunchOptions options;
         options.headless = true;
-        options.level = kLevel;
+        options.level = level;
         std::string error;
         ok_ = content::InstallGame(rt_, options, report_, hooks_, error);
         if (!ok_) return;
@@ -93,12 +103,12 @@ class Game {
 };
 
 void WholeAttempt(benchmark::State& state) {
-    const qb::InputScript script = LoadScript();
+    const qb::InputScript script = LoadScript(kHeaviestMap1Level);
     double simulated = 0.0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = std::make_unique<Game>();
+        auto game = std::make_unique<Game>(kHeaviestMap1Level);
         if (!game->ok()) {
             state.SkipWithError("the game did not install");
             return;
@@ -117,29 +127,46 @@ void WholeAttempt(benchmark::State& state) {
 }
 BENCHMARK(WholeAttempt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::unique_ptr<b2World> CopyWorld(b2World& from);
-
-// The game in the middle of the attack (bees out, line down, dogs loose) and a bare copy of
-// its Box2D world taken at the same moment.
-struct MidAttack {
-    std::unique_ptr<Game> game = std::make_unique<Game>();
-    std::unique_ptr<b2World> bare;
-
-    MidAttack() {
-        const qb::InputScript script = LoadScript();
-        if (!game->ok()) return;
-        for (int i = 0; i < 60 * 6 && !game->Decided(); ++i)
-            game->Frame(script);
-        bare = CopyWorld(qb::PhysicsWorld::Get(game->rt()).impl().world);
-    }
-    static MidAttack& Get() {
-        static MidAttack snapshot;
-        return snapshot;
-    }
+// Box2D's default filter collides two fixtures when each one's category is in the other's
+// mask; the game keeps the layer number in categoryBits and decides pairs by its layer
+// matrix. This gives each layer in use a bit of its own and the masks that say the same.
+struct LayerBits {
+    std::map<uint16_t, uint16_t> category;  // layer number -> category bit
+    std::map<uint16_t, uint16_t> mask;
+    std::string error;
 };
 
+LayerBits ConvertLayers(b2World& world, const uint32_t (&layerMasks)[qb::Layers::kCount]) {
+    LayerBits bits;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            const uint16_t layer = f->GetFilterData().categoryBits & 31u;
+            if (!bits.category.count(layer)) {
+                if (bits.category.size() == 16) {
+                    bits.error = "more than 16 layers in use";
+                    return bits;
+                }
+                bits.category[layer] = static_cast<uint16_t>(1u << bits.category.size());
+            }
+        }
+    }
+    for (const auto& rowEntry : bits.category) {
+        const unsigned row = rowEntry.first;
+        uint16_t mask = 0;
+        for (const auto& columnEntry : bits.category) {
+            const unsigned column = columnEntry.first;
+            const bool rowHits = ((layerMasks[row] >> column) & 1u) != 0;
+            const bool columnHits = ((layerMasks[column] >> row) & 1u) != 0;
+            // Box2D needs both ways; the contact-pair check below shows any difference.
+            if (rowHits && columnHits) mask = static_cast<uint16_t>(mask | columnEntry.second);
+        }
+        bits.mask[static_cast<uint16_t>(row)] = mask;
+    }
+    return bits;
+}
+
 // A bare Box2D world with a copy of every body, fixture and mouse joint of `from`.
-std::unique_ptr<b2World> CopyWorld(b2World& from) {
+std::unique_ptr<b2World> CopyWorld(b2World& from, const LayerBits& layers) {
     auto to = std::make_unique<b2World>(from.GetGravity());
     std::unordered_map<b2Body*, b2Body*> bodies;
     for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
@@ -156,6 +183,7 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
         def.bullet = b->IsBullet();
         def.enabled = b->IsEnabled();
         def.awake = b->IsAwake();
+        def.allowSleep = b->IsSleepingAllowed();
         b2Body* copy = to->CreateBody(&def);
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2FixtureDef fd;
@@ -164,7 +192,9 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
             fd.friction = f->GetFriction();
             fd.restitution = f->GetRestitution();
             fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
+            const uint16_t layer = f->GetFilterData().categoryBits & 31u;
+            fd.filter.categoryBits = layers.category.at(layer);
+            fd.filter.maskBits = layers.mask.at(layer);
             copy->CreateFixture(&fd);
         }
         b2MassData mass;
@@ -187,31 +217,83 @@ std::unique_ptr<b2World> CopyWorld(b2World& from) {
     return to;
 }
 
-void EnginePhysicsStep(benchmark::State& state) {
-    MidAttack& snapshot = MidAttack::Get();
-    if (!snapshot.bare) {
-        state.SkipWithError("the game did not install");
-        return;
+// Touching contacts with an awake body: the ones both worlds have just evaluated (a copy's
+// new contact between sleeping bodies is never evaluated, the game's keeps its old state;
+// and pairs merely near each other depend on each world's box history).
+int AwakeTouchingContacts(b2World& world) {
+    int count = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+        const bool awake =
+            c->GetFixtureA()->GetBody()->IsAwake() || c->GetFixtureB()->GetBody()->IsAwake();
+        count += c->IsTouching() && c->IsEnabled() && awake ? 1 : 0;
     }
-    qb::PhysicsWorld& world = qb::PhysicsWorld::Get(snapshot.game->rt());
-    state.counters["bodies"] = world.bodyCount();
-    for (auto _ : state)
-        world.PhysicsStep(0.02f);
+    return count;
 }
-BENCHMARK(EnginePhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void BareBox2dStep(benchmark::State& state) {
-    MidAttack& snapshot = MidAttack::Get();
-    if (!snapshot.bare) {
+void PhysicsStepAgainstBareBox2d(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    constexpr int kRound = 50;
+    const qb::InputScript script = LoadScript(level);
+    Game game(level);
+    if (!game.ok()) {
         state.SkipWithError("the game did not install");
         return;
     }
-    b2World* bare = snapshot.bare.get();
-    state.counters["bodies"] = bare->GetBodyCount();
-    for (auto _ : state)
-        bare->Step(0.02f, 8, 3);
+    // The middle of the attack: bees out, line down, dogs loose.
+    for (int i = 0; i < 60 * 6 && !game.Decided(); ++i)
+        game.Frame(script);
+    qb::PhysicsWorld& world = qb::PhysicsWorld::Get(game.rt());
+    b2World& engine = world.impl().world;
+    const LayerBits layers = ConvertLayers(engine, world.impl().layerMasks);
+    if (!layers.error.empty()) {
+        state.SkipWithError(layers.error.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double bareSeconds = 0, engineSeconds = 0;
+    int engineContacts = 0, bareContacts = 0, matchingRounds = 0, round = 0;
+    std::unique_ptr<b2World> bare;
+    for (auto _ : state) {
+        if (round++ % kRound == 0) {
+            // Untimed: copy, then one step of each so both have their contacts.
+            bare = CopyWorld(engine, layers);
+            bare->Step(0.02f, world.velocityIterations, world.positionIterations);
+            world.PhysicsStep(0.02f);
+            const int e = AwakeTouchingContacts(engine), b = AwakeTouchingContacts(*bare);
+            engineContacts += e;
+            bareContacts += b;
+            matchingRounds += e == b ? 1 : 0;
+        }
+        const auto t0 = Clock::now();
+        bare->Step(0.02f, world.velocityIterations, world.positionIterations);
+        const auto t1 = Clock::now();
+        world.PhysicsStep(0.02f);
+        const auto t2 = Clock::now();
+        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+        engineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double rounds = (round + kRound - 1) / kRound;
+    state.counters["bodies"] = world.bodyCount();
+    state.counters["contacts"] = engineContacts / std::max(1.0, rounds);
+    state.counters["bare_contacts"] = bareContacts / std::max(1.0, rounds);
+    state.counters["rounds_matching"] = matchingRounds / std::max(1.0, rounds);
+    state.counters["bare_us"] = 1e6 * bareSeconds / n;
+    state.counters["engine_us"] = 1e6 * engineSeconds / n;
+    state.counters["ratio"] = engineSeconds / bareSeconds;
 }
-BENCHMARK(BareBox2dStep)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void EveryLevelWithASolution(benchmark::internal::Benchmark* b) {
+    for (int level = 1; std::filesystem::exists(SolutionOf(level)); ++level)
+        b->Arg(level);
+}
+BENCHMARK(PhysicsStepAgainstBareBox2d)
+    ->Apply(EveryLevelWithASolution)
+    ->ArgName("level")
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
