@@ -187,12 +187,20 @@ void GameController::StartGame() {
 }
 
 qb::Sequence GameController::StartAttackAsync(qb::Ref<qb::GameObject> beeBox) {
-    for (int i = 0;; ++i) {
-        qb::GameObject* hive = beeBox.get();
-        if (!hive || i >= hive->transform().childCount()) co_return;
-        // A child without an attacking bee (the special bee's holder) is passed over
-        // without a pause, so the first real bee still leaves at once.
-        auto* bee = hive->transform().GetChild(i)->gameObject().GetComponent<BeeController2>();
+    // The hive's bees as they are now: a released bee may leave the hive (a teleport
+    // detaches what enters it), which must not make the next one miss its turn. A child
+    // without an attacking bee (the special bee's holder) is passed over without a pause,
+    // so the first real bee still leaves at once.
+    std::vector<qb::Ref<BeeController2>> bees;
+    if (qb::GameObject* hive = beeBox.get()) {
+        for (qb::Transform* child : hive->transform().children()) {
+            if (auto* bee = child->gameObject().GetComponent<BeeController2>())
+                bees.emplace_back(bee);
+        }
+    }
+    for (const auto& ref : bees) {
+        if (!beeBox) co_return;
+        BeeController2* bee = ref.get();
         if (!bee) continue;
         bee->StartAttack();
         co_await qb::WaitRealtime(0.3);

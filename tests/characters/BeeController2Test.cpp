@@ -421,3 +421,24 @@ TEST_F(BeeTest, ExplosionPushGrowsWithDistanceFromTheBee) {
 }
 
 }  // namespace
+
+namespace chartest {
+namespace {
+
+TEST_F(CharacterScene, EveryBeeOfAHiveLeavesEvenWhenAReleasedOneLeavesTheHive) {
+    Dog({2.0f, -4.0f});
+    qb::GameObject* hive = Hive({-2.0f, 2.0f});
+    std::vector<BeeController2*> bees;
+    for (int id = 1; id <= 3; ++id)
+        bees.push_back(Bee(hive, id));
+    Step();
+    qb::RunAsync(GameController::StartAttackAsync(hive));
+    // The first bee is carried out of the hive (a teleport detaches what enters it).
+    bees[0]->transform().SetParent(nullptr, true);
+    StepSeconds(1.0);
+    for (const BeeController2* bee : bees)
+        EXPECT_EQ(bee->attackStarts(), 1) << bee->_idBee;
+}
+
+}  // namespace
+}  // namespace chartest
