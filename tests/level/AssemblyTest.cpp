@@ -104,7 +104,8 @@ TEST_F(Assembly, MovablePartsWaitFrozenAndFallWithTheirSavedBodyWhenTheAttackSta
         map["BanRange"] = {{{"ref", "Hint"}}};
         layout["children"].push_back(qb::Json::parse(R"({"name": "Falling", "position": [2, 0],
           "components": [{"type": "BoxCollider2D", "size": [1, 1]},
-                         {"type": "Rigidbody2D", "mass": 3, "gravityScale": 0.5}]})"));
+                         {"type": "Rigidbody2D", "mass": 3, "gravityScale": 0.5, "drag": 1,
+                          "angularDrag": 4, "constraints": "FreezeRotation"}]})"));
         layout["children"].push_back(qb::Json::parse(R"({"name": "Hedgehog", "position": [-2, 0],
           "components": [{"type": "CircleCollider2D", "radius": 0.3},
                          {"type": "Rigidbody2D"},
@@ -128,6 +129,9 @@ TEST_F(Assembly, MovablePartsWaitFrozenAndFallWithTheirSavedBodyWhenTheAttackSta
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->mass(), 3.0f);
     EXPECT_FLOAT_EQ(body->gravityScale(), 0.5f);
+    EXPECT_FLOAT_EQ(body->drag(), 1.0f);
+    EXPECT_FLOAT_EQ(body->angularDrag(), 4.0f);
+    EXPECT_TRUE(body->freezeRotation()) << "a raft kept upright stays upright";
     EXPECT_EQ(body->collisionDetectionMode(), qb::CollisionDetectionMode2D::Continuous);
     auto* hedgehogBody = hedgehog->GetComponent<qb::Rigidbody2D>();
     ASSERT_NE(hedgehogBody, nullptr);
