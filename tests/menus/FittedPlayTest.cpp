@@ -13,6 +13,7 @@
 #include "TestTempFolder.h"
 #include "content/GameSetup.h"
 #include "level/GameController.h"
+#include "level/LevelContainter.h"
 #include "platform/app/AppHooks.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Report.h"
@@ -47,20 +48,41 @@ TEST(FittedPlay, LevelOneIsWonOnATallPhoneTheReferenceAndATablet) {
 
 namespace {
 
-// A desktop window reshaped in the middle of a level: the level refits in place.
-TEST(FittedPlay, AResizedWindowRefitsTheLevelWithoutRestartingIt) {
-    qb::Screen::SetSize(1080, 1920);
+// Level 1 of the real game, headless, on a screen of the given size.
+class FittedLevel : public ::testing::Test {
+  protected:
+    void Start(int width, int height) {
+        qb::Screen::SetSize(width, height);
+        rt.headless = true;
+        options.headless = true;
+        options.level = 1;
+        std::string error;
+        ASSERT_TRUE(content::InstallGame(rt, options, report, hooks, error)) << error;
+        rt.scenes().LoadScene(rt, content::LaunchScene(options));
+        rt.RunFrames(30);
+    }
+    void TearDown() override { qb::Screen::SetSize(1080, 1920); }
     qb::Runtime rt;
-    rt.headless = true;
     qb::LaunchOptions options;
-    options.headless = true;
-    options.level = 1;
     qb::Report report;
     qb::AppHooks hooks;
-    std::string error;
-    ASSERT_TRUE(content::InstallGame(rt, options, report, hooks, error)) << error;
-    rt.scenes().LoadScene(rt, content::LaunchScene(options));
-    rt.RunFrames(30);
+};
+
+// The lengths of level 1 (three stars up to 5, two up to 7.5, at most 12) are in the
+// level's units: on a 9:20 screen its layout is drawn at 0.8, and so are the limits, or
+// a tall phone would hand out stars for lines too short to count elsewhere.
+TEST_F(FittedLevel, StarLengthsAndTheLengthLimitShrinkWithTheLayout) {
+    Start(1080, 2400);
+    const LevelContainter* level = LevelContainter::lcon;
+    ASSERT_NE(level, nullptr);
+    EXPECT_NEAR(level->fill3Star, 5 * 0.8f, 1e-5f);
+    EXPECT_NEAR(level->fill2Star, 7.5f * 0.8f, 1e-5f);
+    EXPECT_NEAR(level->maxLength, 12 * 0.8f, 1e-5f);
+}
+
+// A desktop window reshaped in the middle of a level: the level refits in place.
+TEST_F(FittedLevel, AResizedWindowRefitsTheLevelWithoutRestartingIt) {
+    Start(1080, 1920);
     GameController* attempt = GameController::gcon;
     ASSERT_NE(attempt, nullptr);
     ASSERT_FALSE(attempt->targets.empty());
@@ -75,7 +97,6 @@ TEST(FittedPlay, AResizedWindowRefitsTheLevelWithoutRestartingIt) {
     EXPECT_NEAR(after.x, before.x * 0.8f, 1e-3f);
     EXPECT_NEAR(after.y, before.y * 0.8f, 1e-3f);
     EXPECT_LT(std::abs(after.x), qb::Camera::main()->HalfWidth());
-    qb::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

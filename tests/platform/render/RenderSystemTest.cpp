@@ -379,5 +379,16 @@ TEST(RenderSystemWindow, ResizesReachTheScreenTheUiAndTheLetterbox) {
     EXPECT_EQ(clicks, 1);
     const FrameImage img = system->CaptureFrame();
     EXPECT_TRUE(Near(img.At(20, 450), {0, 0, 0, 0xFF})) << "bar: " << Show(img.At(20, 450));
+
+    // A notch of 60 pixels on the left edge: in the square window it falls on the bar, in
+    // a tall one it cuts into the game area, and Screen's safe area follows the resize.
+    system->SetSafeAreaInsets({60, 0, 0, 0});
+    EXPECT_EQ(Screen::safeArea().x, 0);
+    SDL_SetWindowSize(SDL_RenderGetWindow(system->renderer().sdl()), 450, 900);
+    hooks.windowResized(450, 900);
+    EXPECT_EQ(Screen::width(), 450);
+    EXPECT_EQ(Screen::safeArea().x, 60);
+    EXPECT_EQ(Screen::safeArea().width, 390);
     Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);
 }
