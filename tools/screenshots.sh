@@ -10,6 +10,9 @@
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
+#   screens  the screen files of assets/ui as a player reaches them: the start panel, the
+#            settings panel, the loading overlay, the level HUD, the win panel after
+#            level 1's solution, and the start panel again after Play and Home
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -63,8 +66,24 @@ section_fitting() {
     --level 1 --input "$solution"
 }
 
+section_screens() {
+  local dir="$out/screens" script
+  mkdir -p "$dir"
+  script="$(mktemp)"
+  echo '{"events": [{"frame": 20, "tap": "btnSettings"}]}' >"$script"
+  fitted_shot "$dir/start.png" 40 "$size"
+  fitted_shot "$dir/settings.png" 60 "$size" --input "$script"
+  fitted_shot "$dir/loading.png" 2 "$size" --level 1
+  fitted_shot "$dir/hud.png" 60 "$size" --level 1
+  shot "$dir/win.png" 700 1 "$root/assets/levels/solutions/level1.json"
+  echo '{"events": [{"frame": 20, "tap": "btnPlay"}, {"frame": 120, "tap": "btnHome"}]}' \
+    >"$script"
+  fitted_shot "$dir/start_after_home.png" 240 "$size" --input "$script"
+  rm -f "$script"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
