@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "content/GameSetup.h"
+#include "level/Attempt.h"
+#include "level/AttemptRecorder.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/LaunchOptions.h"
@@ -122,8 +124,7 @@ bool InstallPresentation(qb::Runtime& rt, const qb::LaunchOptions& options, qb::
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options =
-        qb::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = qb::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "quellbrook: %s\n%s", error.c_str(), qb::LaunchUsage());
         return 2;
@@ -139,6 +140,20 @@ int main(int argc, char** argv) {
     if (!ChooseAssets(*options, error)) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
+    }
+    // A recorded attempt opens its level with its seed; it runs (headless) to its last
+    // frame unless --frames says otherwise.
+    std::optional<Attempt> replay;
+    if (!options->replayFile.empty()) {
+        replay = Attempt::Load(options->replayFile, error);
+        if (!replay) {
+            std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+            return 2;
+        }
+        options->level = replay->level;
+        options->seed = replay->seed;
+        if (options->frames <= 0 && options->headless)
+            options->frames = replay->startFrame + replay->frames;
     }
     std::optional<qb::InputScript> script;
     if (!options->inputFile.empty()) {
@@ -167,6 +182,14 @@ int main(int argc, char** argv) {
     if (!rt.scenes().Has(scene)) {
         std::fprintf(stderr, "quellbrook: --scene: no scene named '%s'\n", scene.c_str());
         return 2;
+    }
+    if (replay) {
+        if (AttemptRecorder* recorder = rt.GetSystem<AttemptRecorder>()) {
+            recorder->PlayNext(std::move(*replay));
+            hooks.frameSeconds = [recorder](float seconds) {
+                return recorder->FrameSeconds(seconds);
+            };
+        }
     }
     rt.scenes().LoadScene(rt, scene);
     if (options->headless) {

@@ -5,6 +5,7 @@
 
 #include "characters/CharactersComponents.h"
 #include "hazards/HazardsComponents.h"
+#include "level/AttemptRecorder.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
 #include "level/LevelRunRecord.h"
@@ -59,6 +60,11 @@ void AddReportSections(qb::Report& report) {
         }
         return out;
     });
+    report.AddSection("attempt", [](qb::Runtime& r) -> qb::Report::Json {
+        const AttemptRecorder* recorder = r.GetSystem<AttemptRecorder>();
+        const Attempt* first = recorder ? recorder->first() : nullptr;
+        return first ? qb::Report::Json(first->ToJson()) : qb::Report::Json(nullptr);
+    });
     report.AddSection("links", [](qb::Runtime& r) {
         qb::Report::Json out = qb::Report::Json::array();
         if (const qb::LinkOpener* opener = qb::LinkOpener::Of(r)) {
@@ -87,6 +93,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
         rt.AddSystem(std::make_unique<qb::DesktopLinkOpener>());
     }
     rt.AddSystem(std::make_unique<LevelRunRecord>());
+    rt.AddSystem(std::make_unique<AttemptRecorder>(options.seed));
     AddReportSections(report);
 
     std::vector<std::filesystem::path> files;

@@ -10,6 +10,7 @@
 #include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
 #include "level/AttemptCalls.h"
+#include "level/AttemptRecorder.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
 #include "level/UIController.h"
@@ -54,6 +55,7 @@ void GameController::Awake() {
     prepare = true;
     timeCD = 0.05f;
     if (LevelRunRecord* record = LevelRunRecord::Current()) record->Begin(*this);
+    if (AttemptRecorder* recorder = AttemptRecorder::Current()) recorder->Begin(*this);
     AttemptCalls::Of(runtime()).Register(AttemptCall::EarnStarLost, *this,
                                          [this](int forLevel) { TakeStarReward(forLevel); });
 }
@@ -65,6 +67,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     if (LevelRunRecord* record = LevelRunRecord::For(this)) record->Capture(*this);
+    if (AttemptRecorder* recorder = AttemptRecorder::Current()) recorder->End(*this);
     if (gcon == this) gcon = nullptr;
     AttemptCalls::Of(runtime()).Remove(*this);
 }
@@ -244,6 +247,7 @@ void GameController::WinGame() {
         }
     }
     if (LevelRunRecord* record = LevelRunRecord::For(this)) record->outcome = "win";
+    if (AttemptRecorder* recorder = AttemptRecorder::Current()) recorder->Decided(*this, "win");
     if (UIController::uicon) StartSequence(UIController::uicon->WinLevel());
 }
 
@@ -296,6 +300,8 @@ qb::Sequence GameController::ResetGame(bool isLose) {
     victory = false;
     pausing = true;
     if (isLose) {
+        if (AttemptRecorder* recorder = AttemptRecorder::Current())
+            recorder->Decided(*this, "loss");
         if (LevelRunRecord* record = LevelRunRecord::For(this)) {
             if (record->outcome == "none") record->outcome = "loss";
         }

@@ -15,6 +15,9 @@ struct AppHooks {
     std::function<bool(const std::string& path, std::string& error)> saveScreenshot;
     std::function<void()> render;      // draw the frame (window/offscreen)
     std::function<Vec2()> screenSize;  // pixels
+    /// Seconds the next frame simulates, given the loop's own measure (a recorded
+    /// attempt plays with its recorded frame times); unset: the loop's own.
+    std::function<float(float seconds)> frameSeconds;
     // Window only:
     std::function<Vec2(Vec2 windowPixel)> windowToScreen;  // letterbox: window -> game screen
     std::function<void()> toggleFullscreen;

@@ -22,7 +22,7 @@ int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* sc
             if (frame == 1) script->Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
             script->Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
         }
-        rt.Frame(kFrameSeconds);
+        rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(kFrameSeconds) : kFrameSeconds);
         if (frame == frames && !options.screenshotFile.empty()) {
             if (hooks.render) hooks.render();
             std::string error = "screenshots need the renderer";

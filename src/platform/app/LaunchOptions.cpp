@@ -26,7 +26,7 @@ const char* LaunchUsage() {
            "                  [--frames N] [--data-dir DIR] [--assets DIR] [--reset-progress]\n"
            "                  [--report FILE|-] [--watch OBJECT]... [--screenshot FILE]\n"
            "                  [--size WxH] [--safe-area L,T,R,B] [--services FILE]\n"
-           "                  [--remote-config FILE] [--help] [--version]\n";
+           "                  [--remote-config FILE] [--replay FILE] [--help] [--version]\n";
 }
 
 std::string LaunchVersion() {
@@ -48,6 +48,7 @@ std::string LaunchHelp() {
            "  --scene NAME, --seed S, --watch OBJECT, --screenshot FILE: developer tools\n"
            "  --services FILE      test ads, network and consent behaviour (docs/cli.md)\n"
            "  --remote-config FILE remote configuration values and fetch outcome\n"
+           "  --replay FILE        play a recorded attempt again (headless or in a window)\n"
            "  --help, --version    print this or the version and quit\n"
            "\n"
            "Keys: F11 or Alt+Enter toggles fullscreen.\n"
@@ -95,6 +96,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         } else if (flag == "--seed") {
             if (!intValue(0, (1ll << 62), n)) return std::nullopt;
             o.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
         } else if (flag == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
         } else if (flag == "--frames") {

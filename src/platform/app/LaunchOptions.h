@@ -12,6 +12,7 @@ struct LaunchOptions {
     std::string scene;  // empty: the game's launch scene
     uint64_t seed = 1;
     std::string inputFile;   // headless input script
+    std::string replayFile;  // a recorded attempt to play again
     int frames = -1;         // headless: frames to run (default 600); window: quit after N
     std::string dataDir;     // empty: the user data folder
     std::string assetsDir;   // empty: found next to the executable or installed

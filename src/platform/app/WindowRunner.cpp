@@ -104,9 +104,9 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) 
         rt.input().BeginFrame();
         if (!PumpEvents(rt, hooks, finger, fingerDown)) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = float(double(now - last) / double(frequency));
+        const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, 0.25f);
         last = now;
-        rt.Frame(std::clamp(dt, 0.0f, 0.25f));
+        rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(dt) : dt);
         if (hooks.render) hooks.render();
         if (frame == options.frames && !options.screenshotFile.empty() && hooks.saveScreenshot) {
             std::string error;

@@ -2,6 +2,7 @@
 // platform (no standard-library distributions, whose results differ between libraries).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -12,6 +13,13 @@ class Random {
   public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
+    /// The whole generator state, so a recorded attempt can draw the same numbers again.
+    using State = std::array<uint64_t, 2>;
+    State state() const { return {state_[0], state_[1]}; }
+    void Restore(const State& s) {
+        state_[0] = s[0];
+        state_[1] = s[1];
+    }
 
     /// Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);

@@ -1,0 +1,154 @@
+#include "level/AttemptRecorder.h"
+
+#include "characters/DogController.h"
+#include "drawing/DrawingManager.h"
+#include "level/GameController.h"
+#include "level/LevelContainter.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+
+namespace {
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+}  // namespace
+
+AttemptRecorder* AttemptRecorder::Current() {
+    qb::Runtime* rt = qb::Runtime::Current();
+    return rt ? rt->GetSystem<AttemptRecorder>() : nullptr;
+}
+
+const Attempt* AttemptRecorder::first() const {
+    if (attempts_ == 1 && current_) return &*current_;
+    return first_ ? &*first_ : nullptr;
+}
+
+void AttemptRecorder::Begin(GameController& controller) {
+    qb::Runtime& rt = controller.runtime();
+    if (current_ && attempts_ == 1) first_ = current_;
+    ++attempts_;
+    controller_ = qb::Ref<GameController>(&controller);
+    playback_.reset();
+    if (queued_) {
+        playback_ = std::move(queued_);
+        queued_.reset();
+        rt.random().Restore(playback_->random);
+        nextEvent_ = 0;
+        playbackInput_ = qb::Input{};
+    }
+    current_ = Attempt{};
+    current_->level = playback_ ? playback_->level : 0;
+    current_->seed = playback_ ? playback_->seed : seed_;
+    current_->random = rt.random().state();
+    current_->screen = qb::Screen::size();
+    current_->startFrame = int(rt.clock().frameCount);
+    recordedPointer_ = false;
+}
+
+void AttemptRecorder::Decided(const GameController& controller, const char* outcome) {
+    if (current_ && controller_.get() == &controller && current_->result.outcome == "none")
+        current_->result.outcome = outcome;
+}
+
+void AttemptRecorder::End(const GameController& controller) {
+    if (controller_.get() != &controller) return;
+    Capture();
+    controller_ = nullptr;
+    playback_.reset();
+}
+
+float AttemptRecorder::FrameSeconds(float realSeconds) const {
+    if (!playback_) return realSeconds;
+    // The frame about to run is attempt frame current_->frames + 1.
+    const size_t index = current_ ? size_t(current_->frames) : 0;
+    if (playback_->frameSeconds.empty()) return kHeadlessFrameSeconds;
+    return index < playback_->frameSeconds.size() ? playback_->frameSeconds[index] : realSeconds;
+}
+
+qb::Vec2 AttemptRecorder::LevelUnits(qb::Vec2 pixel) const {
+    const qb::Camera* camera = qb::Camera::main();
+    if (!camera) return pixel;
+    qb::Vec2 world = camera->ScreenToWorldPoint(qb::Vec3(pixel, 0.0f)).xy();
+    const LevelContainter* level = LevelContainter::lcon;
+    if (level && level->ObjContainter)
+        world = level->ObjContainter->transform().InverseTransformPoint(world);
+    return world;
+}
+
+qb::Vec2 AttemptRecorder::PixelOf(const AttemptPointer& p) const {
+    // On the recorded screen the very pixels, so the level sees the very same numbers.
+    if (playback_->screen == qb::Screen::size()) return p.pixel;
+    const qb::Camera* camera = qb::Camera::main();
+    if (!camera) return p.pixel;
+    qb::Vec2 world = p.world;
+    const LevelContainter* level = LevelContainter::lcon;
+    if (level && level->ObjContainter)
+        world = level->ObjContainter->transform().TransformPoint(world);
+    return camera->WorldToScreenPoint(qb::Vec3(world)).xy();
+}
+
+void AttemptRecorder::Feed() {
+    playbackInput_.BeginFrame();
+    const int frame = current_->frames;
+    const std::vector<AttemptPointer>& events = playback_->pointer;
+    while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame) {
+        const AttemptPointer& e = events[nextEvent_++];
+        const qb::Vec2 at = PixelOf(e);
+        switch (e.kind) {
+            case AttemptPointer::Kind::Down:
+                playbackInput_.PointerDown(at);
+                break;
+            case AttemptPointer::Kind::Move:
+                playbackInput_.PointerMove(at);
+                break;
+            case AttemptPointer::Kind::Up:
+                playbackInput_.PointerUp(at);
+                break;
+        }
+    }
+}
+
+void AttemptRecorder::AfterInput() {
+    if (!current_ || !controller_) return;
+    qb::Runtime& rt = controller_->runtime();
+    ++current_->frames;
+    if (playback_) {
+        playerInput_ = rt.input();
+        Feed();
+        rt.input() = playbackInput_;
+        swapped_ = true;
+    }
+    if (!rt.headless || (playback_ && !playback_->frameSeconds.empty()))
+        current_->frameSeconds.push_back(rt.clock().unscaledDeltaTime);
+    // What the level sees of the pointer: presses the UI claimed never reach it.
+    const qb::Input& input = rt.input();
+    const qb::Vec2 pixel = input.pointerPosition();
+    const bool game = !input.pressOnUi();
+    auto record = [&](AttemptPointer::Kind kind) {
+        current_->pointer.push_back({current_->frames, kind, pixel, LevelUnits(pixel)});
+        lastPixel_ = pixel;
+        recordedPointer_ = true;
+    };
+    if (input.rawDown() && game) record(AttemptPointer::Kind::Down);
+    if (!recordedPointer_ || pixel != lastPixel_) record(AttemptPointer::Kind::Move);
+    if (input.rawUp() && game) record(AttemptPointer::Kind::Up);
+}
+
+void AttemptRecorder::EndFrame() {
+    if (swapped_) {
+        if (controller_) controller_->runtime().input() = playerInput_;
+        swapped_ = false;
+    }
+    Capture();
+}
+
+void AttemptRecorder::Capture() {
+    GameController* gcon = controller_.get();
+    if (!current_ || !gcon) return;
+    current_->level = gcon->level;
+    AttemptResult& r = current_->result;
+    r.stars = gcon->starGet;
+    r.lineLength = gcon->drawTool ? gcon->drawTool->lineLength : 0.0f;
+    r.dogs.clear();
+    for (const auto& dog : gcon->targets) {
+        if (dog) r.dogs.push_back(dog->transform().position().xy());
+    }
+}

@@ -1,0 +1,109 @@
+// Recorded attempts played again by the real program: every level's reference solution,
+// recorded under a seed other than the default, replays to the very same result (outcome,
+// stars, line length and dog positions compared as exact floats), and a damaged attempt
+// file stops the run with a message naming the file and the bad value.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TestTempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<int> LevelsWithSolutions() {
+    std::vector<int> levels;
+    const fs::path dir = fs::path(QB_SOURCE_DIR) / "assets/levels";
+    for (int n = 1; fs::exists(dir / ("level" + std::to_string(n) + ".json")); ++n) {
+        if (fs::exists(dir / "solutions" / ("level" + std::to_string(n) + ".json")))
+            levels.push_back(n);
+    }
+    return levels;
+}
+
+// Runs the game headless with `args`; returns the exit code, the report in `report`.
+int RunGame(const std::string& args, const fs::path& reportFile, json& report,
+            const fs::path& errors = "/dev/null") {
+    const std::string cmd = std::string(QB_BINARY) + " --headless " + args + " --report " +
+                            reportFile.string() + " >/dev/null 2>" + errors.string();
+    const int code = std::system(cmd.c_str());
+    if (code == 0) report = json::parse(std::ifstream(reportFile));
+    return WEXITSTATUS(code);
+}
+
+class ReplayOfSolution : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReplayOfSolution, ReproducesTheRecordedAttemptExactly) {
+    const int level = GetParam();
+    qb::test::TempFolder dir;
+    const std::string solution = std::string(QB_SOURCE_DIR) + "/assets/levels/solutions/level" +
+                                 std::to_string(level) + ".json";
+    json played, replayed;
+    ASSERT_EQ(
+        RunGame("--level " + std::to_string(level) + " --seed 3 --frames 960 --input " + solution,
+                dir.Path() / "played.json", played),
+        0);
+    ASSERT_TRUE(played["attempt"].is_object());
+    const fs::path attempt = dir.Path() / "attempt.json";
+    std::ofstream(attempt) << played["attempt"].dump();
+
+    // No --level, --seed or --frames: the attempt file brings them.
+    ASSERT_EQ(RunGame("--replay " + attempt.string(), dir.Path() / "replayed.json", replayed), 0);
+    EXPECT_EQ(played["attempt"]["result"]["outcome"], "win");
+    EXPECT_EQ(replayed["level"], level);
+    EXPECT_EQ(replayed["attempt"]["seed"], 3);
+    for (const char* field : {"outcome", "stars", "lineLength", "line"})
+        EXPECT_EQ(replayed[field], played[field]) << field;
+    // Full-precision floats, so equal JSON means equal bits.
+    EXPECT_EQ(replayed["attempt"]["result"], played["attempt"]["result"]);
+    EXPECT_EQ(replayed["attempt"]["pointer"], played["attempt"]["pointer"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ReplayOfSolution, ::testing::ValuesIn(LevelsWithSolutions()),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+TEST(ReplayFile, DamagedAttemptsStopTheRunNamingTheValue) {
+    const json good = {
+        {"level", 1},
+        {"seed", 1},
+        {"random", {"910a2dec89025cc1", "beeb8da1658eec67"}},
+        {"screen", {1080, 1920}},
+        {"startFrame", 2},
+        {"frames", 10},
+        {"pointer",
+         json::array({{{"frame", 1}, {"kind", "down"}, {"pixel", {1, 2}}, {"world", {0, 0}}}})}};
+    const struct {
+        const char* pointer;  // JSON pointer of the damaged value
+        json value;
+        const char* message;
+    } cases[] = {
+        {"/random/1", "xyz", "/random/1: expected 16 lower-case hex digits"},
+        {"/level", 0, "/level:"},
+        {"/pointer/0/kind", "drag", "/pointer/0/kind: expected \"down\", \"move\" or \"up\""},
+        {"/seed", -3, "/seed: expected a whole number"},
+    };
+    qb::test::TempFolder dir;
+    for (const auto& c : cases) {
+        json damaged = good;
+        damaged[json::json_pointer(c.pointer)] = c.value;
+        const fs::path file = dir.Path() / "damaged.json";
+        std::ofstream(file) << damaged.dump();
+        json report;
+        const fs::path errors = dir.Path() / "errors.txt";
+        EXPECT_EQ(RunGame("--replay " + file.string(), dir.Path() / "r.json", report, errors), 2)
+            << c.pointer;
+        std::ifstream in(errors);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(file.string() + ": " + c.message), std::string::npos) << text;
+    }
+}
+
+}  // namespace
