@@ -70,10 +70,18 @@ bool InstallAudio(qb::Runtime& rt, qb::Report& report, std::string& error) {
     return true;
 }
 
+// What the player is told, once, when the store on disk cannot hold their progress.
+constexpr const char* kReadOnlyNotice =
+    "Your progress can't be saved on this device: it will be lost when the game closes.";
+constexpr const char* kDamagedNotice =
+    "Your saved progress was damaged and could not be read. A copy was kept; the game starts "
+    "afresh.";
+
 // The player's store: SQLite in the data folder. A headless run without --data-dir keeps
 // its progress in memory, so it neither reads nor changes the player's own data and
 // reproduces run after run.
-std::unique_ptr<qb::KeyValueStore> OpenStore(qb::Runtime& rt, const qb::LaunchOptions& options) {
+std::unique_ptr<qb::KeyValueStore> OpenStore(qb::Runtime& rt, const qb::LaunchOptions& options,
+                                             std::string& playerNotice) {
     std::unique_ptr<qb::KeyValueStore> store;
     if (rt.headless && options.dataDir.empty()) {
         store = std::make_unique<qb::MemoryStore>();
@@ -81,12 +89,27 @@ std::unique_ptr<qb::KeyValueStore> OpenStore(qb::Runtime& rt, const qb::LaunchOp
         const std::filesystem::path folder = RunDataFolder(rt, options);
         qb::SqliteStore::Opened opened = qb::SqliteStore::Open(folder);
         if (!opened.error.empty()) rt.log().Error(opened.error);
-        if (opened.store) {
+        if (opened.store && opened.readOnly) {
+            // The run plays on a copy, so gold and stars behave as ever; the file is
+            // left exactly as it was.
+            auto copy = std::make_unique<qb::MemoryStore>();
+            for (const qb::KeyValueStore::Entry& e : opened.store->All()) {
+                if (e.kind == qb::KeyValueStore::Kind::Int) {
+                    copy->SetInt(e.key, e.intValue);
+                } else {
+                    copy->SetString(e.key, e.stringValue);
+                }
+            }
+            store = std::move(copy);
+            playerNotice = kReadOnlyNotice;
+        } else if (opened.store) {
             opened.store->SetErrorHandler([&rt](const std::string& text) { rt.log().Error(text); });
             store = std::move(opened.store);
+            if (!opened.movedAside.empty()) playerNotice = kDamagedNotice;
         } else {
             rt.log().Error("progress is kept in memory only for this run");
             store = std::make_unique<qb::MemoryStore>();
+            playerNotice = kReadOnlyNotice;
         }
     }
     if (options.resetProgress) {
@@ -105,7 +128,10 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
     bridge->SetShow(
         [overlay](const std::string& text, float seconds) { overlay->Show(text, seconds); });
     const qb::DesktopJavaBridge* toasts = bridge.get();
-    auto services = std::make_unique<PrefServices>(OpenStore(rt, options), std::move(bridge));
+    std::string notice;
+    auto services =
+        std::make_unique<PrefServices>(OpenStore(rt, options, notice), std::move(bridge));
+    services->playerNotice = notice;
 
     const std::filesystem::path settingsFile = qb::AssetsDir() / "settings" / "settings.json";
     try {

@@ -40,6 +40,10 @@ void PrefManager::Awake() {
         if (linkIOSStore.empty()) linkIOSStore = services->linkIOSStore;
     }
     LoadData();
+    if (services && !services->playerNotice.empty()) {
+        ShowToast(services->playerNotice);
+        services->playerNotice.clear();
+    }
     if (services && services->launchLevel > 0) {
         // The command line asked for a level: play it straight away.
         const int level = services->launchLevel;

@@ -42,6 +42,9 @@ class PrefServices : public qb::EngineSystem {
     std::string linkIOSStore;
     /// > 0: the command line asked to start this level; the store consumes it at start-up.
     int launchLevel = 0;
+    /// What the player must be told about their saved progress (it cannot be saved, or it
+    /// was damaged); the store shows it once at start-up. Empty when all is well.
+    std::string playerNotice;
     /// Today's date on the device; the local clock unless a run fixes it.
     std::function<LocalDate()> today = LocalToday;
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <iostream>
 #include <limits>
@@ -25,8 +26,9 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
     return out;
 }
 
-// Busy and out-of-memory are passing conditions of this run, and a full disk is not the
-// file's fault: none of them justify moving the player's file aside.
+// Busy and out-of-memory are passing conditions of this run, a full disk is not the
+// file's fault, and neither is a file or folder this run may not write: none of them
+// justify moving the player's file aside.
 bool IsFileFault(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -34,10 +36,42 @@ bool IsFileFault(int rc) {
         case SQLITE_NOMEM:
         case SQLITE_FULL:
         case SQLITE_INTERRUPT:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
             return false;
         default:
             return true;
     }
+}
+
+// A file that cannot be written, or whose folder cannot take the log files beside it.
+bool IsAccessFault(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// "file:" URI of a path, so that query parameters can be added.
+std::string FileUri(const std::filesystem::path& p) {
+    std::string out = "file:";
+    for (const char c : p.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 void BindKey(sqlite3_stmt* st, int index, std::string_view key) {
@@ -83,6 +117,12 @@ void FinalizeEach(std::initializer_list<sqlite3_stmt**> statements) {
     }
 }
 
+SqliteStore::Opened NoStore(std::string error) {
+    SqliteStore::Opened opened;
+    opened.error = std::move(error);
+    return opened;
+}
+
 }  // namespace
 
 struct SqliteStore::Attempt {
@@ -90,9 +130,11 @@ struct SqliteStore::Attempt {
     sqlite3* db = nullptr;
     Statements statements;
     std::string why;
+    bool accessFault = false;  // failed only because the file or folder cannot be written
+    bool readOnly = false;     // opened, but SQLite found the file read-only
 };
 
-SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
+SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file, bool readOnly) {
     Attempt a;
     const bool existed = Exists(file);
     auto fail = [&](int rc, std::string why) {
@@ -101,6 +143,7 @@ SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
         sqlite3_close_v2(a.db);
         a.db = nullptr;
         a.status = existed && IsFileFault(rc) ? Attempt::Status::Damaged : Attempt::Status::Failed;
+        a.accessFault = IsAccessFault(rc);
         a.why = std::move(why);
         return a;
     };
@@ -108,11 +151,16 @@ SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
         return std::string(a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
     };
 
-    int rc = sqlite3_open_v2(file.string().c_str(), &a.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Read-only, the file is taken as immutable: SQLite then needs no lock or shared-memory
+    // file beside it, which a read-only folder could not hold.
+    int rc = readOnly ? sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &a.db,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                      : sqlite3_open_v2(file.string().c_str(), &a.db,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, message(rc));
-    // A read-only open succeeds but every later write would fail.
-    if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+    // SQLite falls back to reading a file it may not write; every later write would fail.
+    if (!readOnly && sqlite3_db_readonly(a.db, "main") == 1)
+        return fail(SQLITE_READONLY, "file is read-only");
     sqlite3_busy_timeout(a.db, 2000);
 
     // Nothing below writes to the file until it has passed the checks, so a damaged file
@@ -158,6 +206,7 @@ SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
         }
         return SQLITE_OK;
     };
+    if (!hasTable && readOnly) return fail(SQLITE_READONLY, "no progress table to read");
     if (!hasTable) {
         rc = sqlite3_exec(a.db,
                           "CREATE TABLE kv(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, "
@@ -171,27 +220,43 @@ SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file) {
     // WAL with synchronous=FULL syncs the log on every commit: a set survives a crash or a
     // power cut once it has returned. SQLite keeps a rollback journal where WAL is not
     // supported, which is durable with FULL as well.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        rc = sqlite3_exec(a.db, pragma, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, message(rc));
+    if (!readOnly) {
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+            rc = sqlite3_exec(a.db, pragma, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return fail(rc, message(rc));
+        }
     }
+    a.readOnly = readOnly;
     a.status = Attempt::Status::Ok;
     return a;
 }
 
 SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& folder) {
-    if (folder.empty()) return {nullptr, "no data folder given"};
+    if (folder.empty()) return NoStore("no data folder given");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec)
-        return {nullptr, folder.string() + ": could not create the data folder: " + ec.message()};
+    if (ec) return NoStore(folder.string() + ": could not create the data folder: " + ec.message());
 
     const std::filesystem::path file = folder / kFileName;
-    Attempt a = TryOpen(file);
+    Attempt a = TryOpen(file, false);
+    if (a.status == Attempt::Status::Failed && a.accessFault && Exists(file)) {
+        // Sound but not writable: the player's progress is shown, and nothing is lost.
+        const std::string why = a.why;
+        a = TryOpen(file, true);
+        if (a.status == Attempt::Status::Ok) {
+            Opened opened;
+            opened.store.reset(new SqliteStore(file, a.db, a.statements));
+            opened.error = file.string() + ": cannot be written (" + why +
+                           "); opened read-only, progress is not saved";
+            opened.readOnly = true;
+            return opened;
+        }
+    }
     if (a.status == Attempt::Status::Failed)
-        return {nullptr, file.string() + ": could not open: " + a.why};
+        return NoStore(file.string() + ": could not open: " + a.why);
 
     std::string error;
+    std::filesystem::path movedAside;
     if (a.status == Attempt::Status::Damaged) {
         // Keep the damaged file (and its log, which belongs to it) for recovery by hand.
         int n = 1;
@@ -202,8 +267,8 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& folder) {
         const std::filesystem::path aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
         std::filesystem::rename(file, aside, ec);
         if (ec) {
-            return {nullptr, file.string() + ": damaged or unreadable (" + a.why +
-                                 ") and could not be moved aside: " + ec.message()};
+            return NoStore(file.string() + ": damaged or unreadable (" + a.why +
+                           ") and could not be moved aside: " + ec.message());
         }
         for (const char* companion : {"-wal", "-shm", "-journal"}) {
             const std::filesystem::path from = WithSuffix(file, companion);
@@ -214,12 +279,16 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& folder) {
         }
         error = file.string() + ": damaged or unreadable (" + a.why + "); moved it to " +
                 aside.string() + " and started a fresh store";
-        a = TryOpen(file);
+        movedAside = aside;
+        a = TryOpen(file, false);
         if (a.status != Attempt::Status::Ok)
-            return {nullptr, error + ", which could not be opened either: " + a.why};
+            return NoStore(error + ", which could not be opened either: " + a.why);
     }
-    return {std::unique_ptr<SqliteStore>(new SqliteStore(file, a.db, a.statements)),
-            std::move(error)};
+    Opened opened;
+    opened.store.reset(new SqliteStore(file, a.db, a.statements));
+    opened.error = std::move(error);
+    opened.movedAside = std::move(movedAside);
+    return opened;
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db, Statements statements)

@@ -19,12 +19,16 @@ class SqliteStore final : public KeyValueStore {
     static constexpr const char* kFileName = "progress.db";
 
     /// Result of Open. `error` is empty when all went well. When the old file was damaged
-    /// or unreadable it has been moved aside to progress.db.corrupt-<n> (never deleted),
-    /// `store` is a fresh, empty store and `error` says so for the caller to log. When no
-    /// store could be opened at all, `store` is null and `error` says why.
+    /// it has been moved aside to progress.db.corrupt-<n> (never deleted), `store` is a
+    /// fresh, empty store, `movedAside` names the kept copy and `error` says so for the
+    /// caller to log. A sound file that cannot be written (a read-only file or folder) is
+    /// opened read-only instead: `readOnly` is set, `error` says why, and every write
+    /// fails. When no store could be opened at all, `store` is null and `error` says why.
     struct Opened {
         std::unique_ptr<SqliteStore> store;
         std::string error;
+        bool readOnly = false;
+        std::filesystem::path movedAside;
     };
 
     /// Opens or creates <folder>/progress.db, creating the folder if needed.
@@ -63,7 +67,8 @@ class SqliteStore final : public KeyValueStore {
     struct Attempt;
 
     SqliteStore(std::filesystem::path file, sqlite3* db, Statements statements);
-    static Attempt TryOpen(const std::filesystem::path& file);
+    /// readOnly: opens the file as it stands, never writing to it or beside it.
+    static Attempt TryOpen(const std::filesystem::path& file, bool readOnly);
 
     /// Reads a key's row; false when absent, malformed or unreadable (reported).
     bool Lookup(std::string_view key, Entry& out) const;
