@@ -12,6 +12,7 @@
 #include "content/LevelSetup.h"
 #include "drawing/DrawingComponents.h"
 #include "menus/MenusComponents.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
@@ -29,7 +30,7 @@ struct GameWorld {
         RegisterDrawingComponents();
         ConfigureCharacterPhysics();
         ConfigureDrawingPhysics();
-        templates.LoadFolder(std::string(QB_SOURCE_DIR) + "/assets/templates",
+        templates.LoadFolder((qb::AssetsDir() / "templates").string(),
                              qb::ComponentRegistry::Global());
     }
     qb::Runtime rt{1};

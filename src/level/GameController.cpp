@@ -240,7 +240,11 @@ void GameController::WinGame() {
     const int current = PrefManager::CurrentLevelNumber();
     LogEventManager::TrackEvent("WIN_LEVEL_" + std::to_string(current));
     EndGame();
-    saveLevelStar();
+    // The first-win gold is owed from the moment the stars are saved; the win panel pays
+    // it, or the next start does when the run ends first.
+    if (starGet >= starCurrent && PrefManager::pref) {
+        PrefManager::pref->SaveWin(current, starGet, goldEarn);
+    }
     if (current == 1) {
         if (PrefServices* services = PrefServices::Of(runtime())) {
             services->store().SetInt("done_tutorial", 1);

@@ -202,7 +202,7 @@ qb::Sequence UIController::WinLevel() {
             }
         }
     }
-    pref->AddGold(gcon->goldEarn);
+    pref->PayOwedGold();
 
     const int next = level + 1;
     if (GameRules::MapPlayable(GameRules::MapOfLevel(next), pref->CurrentStar())) {

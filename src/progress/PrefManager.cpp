@@ -1,5 +1,10 @@
 #include "progress/PrefManager.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string_view>
+
 #include "audio/AudioManager.h"
 #include "level/AttemptCalls.h"
 #include "menus/UISkin.h"
@@ -15,6 +20,10 @@ namespace {
 
 constexpr const char* kGold = "Gold";
 constexpr const char* kSelectedLevel = "SelectedLevel";
+// First-win gold from the moment the win's stars are saved until it is paid: a run that
+// ends in between (the player quits during the win badge) is paid on the next start.
+constexpr const char* kGoldOwed = "GoldOwed";
+constexpr const char* kGoldDamaged = "Gold_Damaged";
 constexpr const char* kSound = "Sound";
 constexpr const char* kMusic = "Music";
 constexpr const char* kFirstRate = "FirstRate";
@@ -128,7 +137,91 @@ void PrefManager::LoadData() {
     rateApp = store.HasKey(kFirstRate);
     SaveMapStar();
     SaveSkinData();
+    CheckStoredGold();
+    CheckStoredLevel();
+    if (const int paid = PayOwedGold(); paid > 0) {
+        runtime().log().Info("paid " + std::to_string(paid) +
+                             " gold owed by a win that ended before its gold was paid");
+    }
     CheckIfCanBuyAnything();
+}
+
+namespace {
+
+// Whether the key holds text rather than a number (GetString gives the fallback for ints).
+bool HoldsText(const qb::KeyValueStore& store, const char* key) {
+    constexpr std::string_view kNone = "\x01none";
+    return store.GetString(key, kNone) != kNone;
+}
+
+}  // namespace
+
+// Gold is a number from 0 up; anything else was written by hand or by damage. Text that
+// is a number is taken at its value, other text is kept aside, and nothing is silent.
+void PrefManager::CheckStoredGold() {
+    qb::KeyValueStore& store = Store();
+    if (HoldsText(store, kGold)) {
+        const std::string text = store.GetString(kGold, "");
+        long long value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size()) {
+            const int gold = static_cast<int>(std::clamp<long long>(value, 0, INT32_MAX));
+            store.SetInt(kGold, gold);
+            runtime().log().Error("Gold: stored as text '" + text + "'; read as " +
+                                  std::to_string(gold));
+        } else {
+            store.Atomically([&] {
+                store.SetString(kGoldDamaged, text);
+                store.SetInt(kGold, 0);
+            });
+            runtime().log().Error("Gold: stored text '" + text + "' is no amount; kept it as " +
+                                  kGoldDamaged + ", so the gold starts at 0");
+        }
+        return;
+    }
+    if (const int gold = store.GetInt(kGold, 0); gold < 0) {
+        store.SetInt(kGold, 0);
+        runtime().log().Error("Gold: stored " + std::to_string(gold) +
+                              ", expected 0 or more; read as 0");
+    }
+}
+
+// Levels count from 1. (A level past the last layout is the game's own: it plays the last
+// layout.)
+void PrefManager::CheckStoredLevel() {
+    qb::KeyValueStore& store = Store();
+    if (!store.HasKey(kSelectedLevel)) return;
+    const bool text = HoldsText(store, kSelectedLevel);
+    const int level = store.GetInt(kSelectedLevel, 0);
+    if (!text && level >= 1) return;
+    const std::string was =
+        text ? "'" + store.GetString(kSelectedLevel, "") + "'" : std::to_string(level);
+    store.SetInt(kSelectedLevel, 1);
+    runtime().log().Error("SelectedLevel: stored " + was +
+                          ", expected a level from 1; selected level 1");
+}
+
+void PrefManager::SaveWin(int level, int star, int firstWinGold) {
+    qb::KeyValueStore& store = Store();
+    store.Atomically([&] {
+        SetStar(level, star, false);
+        if (firstWinGold > 0) {
+            const long long owed =
+                static_cast<long long>(store.GetInt(kGoldOwed, 0)) + firstWinGold;
+            store.SetInt(kGoldOwed, static_cast<int>(std::min<long long>(owed, INT32_MAX)));
+        }
+    });
+}
+
+int PrefManager::PayOwedGold() {
+    qb::KeyValueStore& store = Store();
+    if (!store.HasKey(kGoldOwed)) return 0;
+    const int owed = std::max(0, store.GetInt(kGoldOwed, 0));
+    store.Atomically([&] {
+        AddGold(owed);
+        store.DeleteKey(kGoldOwed);
+    });
+    return owed;
 }
 
 // --- switches, gold, level ------------------------------------------------------------------
@@ -156,7 +249,9 @@ int PrefManager::CurrentGold() const {
 }
 
 void PrefManager::AddGold(int gold) {
-    Store().SetInt(kGold, CurrentGold() + gold);
+    // Saturates: a stored amount near the top of the range must not wrap to a debt.
+    const long long sum = static_cast<long long>(CurrentGold()) + gold;
+    Store().SetInt(kGold, static_cast<int>(std::clamp<long long>(sum, 0, INT32_MAX)));
 }
 
 bool PrefManager::CanBuySkin(int price) const {
@@ -172,6 +267,10 @@ int PrefManager::CurrentLevelNumber() {
 }
 
 void PrefManager::SetSelectedLevel(int level) {
+    if (level < 1) {
+        runtime().log().Error("SetSelectedLevel: no level " + std::to_string(level));
+        return;
+    }
     runtime().log().Info("selected level: " + std::to_string(level));
     Store().SetInt(kSelectedLevel, level);
 }
@@ -188,6 +287,9 @@ namespace {
 // set0 opens a level without taking away stars already earned.
 void WriteStar(std::vector<int>& levels, int entry, int star, bool set0) {
     if (entry >= static_cast<int>(levels.size())) {
+        // A level past the open ones (played straight from the command line) keeps its
+        // stars in its own slot; the levels before it open with none.
+        levels.resize(static_cast<size_t>(entry), 0);
         levels.push_back(star);
     } else if (!set0) {
         levels[entry] = star;
@@ -221,7 +323,7 @@ void PrefManager::SetStar(int level, int star, bool set0) {
     }
     if (!levels) return;
     const int entry = GameRules::EntryInMap(level);
-    if (static_cast<int>(levels->size()) < GameRules::kLevelsPerMap) {
+    if (set0 && static_cast<int>(levels->size()) < GameRules::kLevelsPerMap) {
         levels->push_back(0);
         SaveMapStar();
         return;

@@ -79,6 +79,12 @@ class PrefManager : public qb::Component {
     /// Opens map mapIndex + 1 with its first level, unless it is open or does not exist.
     void UnlockNewMap(int mapIndex);
     void SaveMapStar();
+    /// Saves a won level's stars and, for a first win, records its gold as owed, both in
+    /// one commit: from this moment the gold is the player's even if the run ends.
+    void SaveWin(int level, int star, int firstWinGold);
+    /// Pays the gold that wins owe (once) and returns the amount; the win panel calls it,
+    /// and the start-up does for a run that ended before.
+    int PayOwedGold();
     void ClearData();
     void DelData();
     void DeleteStar();
@@ -117,6 +123,8 @@ class PrefManager : public qb::Component {
 
   private:
     qb::KeyValueStore& Store() const;
+    void CheckStoredGold();
+    void CheckStoredLevel();
     void OpenRateBox();
 
     mutable std::unique_ptr<qb::MemoryStore> fallbackStore_;

@@ -146,4 +146,32 @@ TEST(ProgressPersistence, ADamagedStoreIsMovedAsideAndThePlayerIsTold) {
                                   "was kept; the game starts afresh."}));
 }
 
+std::string Solution(int level) {
+    return std::string(QB_SOURCE_DIR) + "/assets/levels/solutions/level" + std::to_string(level) +
+           ".json";
+}
+
+// Quitting during the win badge (the run ends 1.5 s before the win panel pays) keeps the
+// first-win gold: the next start pays it, once. A level played from the command line
+// keeps its stars in its own slot.
+TEST(ProgressPersistence, QuittingDuringTheWinBadgeKeepsTheGoldAndStarsLandInTheirSlot) {
+    TempFolder tmp;
+    const std::string win1 = "--level 1 --input " + Solution(1);
+    const nlohmann::json quit = RunGame(tmp, win1 + " --frames 520");  // inside the badge
+    EXPECT_EQ(quit["LevelStar"], R"({"1":[3]})");
+    EXPECT_EQ(quit["Gold"], 0);
+    EXPECT_EQ(quit["GoldOwed"], 20);
+
+    const nlohmann::json next = RunReport(tmp, "");
+    EXPECT_EQ(next["store"]["Gold"], 20);
+    EXPECT_FALSE(next["store"].contains("GoldOwed"));
+
+    const nlohmann::json again = RunGame(tmp, win1 + " --frames 900");
+    EXPECT_EQ(again["Gold"], 20) << "a level won before pays nothing";
+
+    const nlohmann::json third = RunGame(tmp, "--level 3 --input " + Solution(3) + " --frames 900");
+    EXPECT_EQ(third["LevelStar"], R"({"1":[3,0,3,0]})");
+    EXPECT_EQ(third["Gold"], 40);
+}
+
 }  // namespace

@@ -85,7 +85,12 @@ TEST(PrefManagerStars, SetStarUnlockAndDeleteFollowTheTableRules) {
         {"set0 opens the next level", R"({"1":[3,1,2,3]})",
          [](PrefManager& p) { p.SetStar(5, 0, true); }, R"({"1":[3,1,2,3,0]})"},
         {"tenth level opens with no stars", R"({"1":[3,3,3,3,3,3,3,3,3]})",
-         [](PrefManager& p) { p.SetStar(10, 3, false); }, R"({"1":[3,3,3,3,3,3,3,3,3,0]})"},
+         [](PrefManager& p) { p.SetStar(10, 0, true); }, R"({"1":[3,3,3,3,3,3,3,3,3,0]})"},
+        // Won before it was opened (played from the command line): the stars are kept.
+        {"tenth level won before it opened", R"({"1":[3,3,3,3,3,3,3,3,3]})",
+         [](PrefManager& p) { p.SetStar(10, 3, false); }, R"({"1":[3,3,3,3,3,3,3,3,3,3],"2":[0]})"},
+        {"a level past the open ones lands in its slot", R"({"1":[0]})",
+         [](PrefManager& p) { p.SetStar(3, 3, false); }, R"({"1":[0,0,3]})"},
         {"set0 keeps the tenth level's 3", R"({"1":[0,0,0,0,0,0,0,0,0,3]})",
          [](PrefManager& p) { p.SetStar(10, 0, true); }, R"({"1":[0,0,0,0,0,0,0,0,0,3]})"},
         {"20 stars open map 2", R"({"1":[2,2,2,2,2,2,2,2,1,0]})",
@@ -127,11 +132,11 @@ TEST(PrefManagerStars, LogsTheSavedLevelAndClearDataIsNotSaved) {
     PrefManager* p = f.Create();
     p->SetStar(25, 2, false);
     EXPECT_TRUE(f.rt.log().Contains("Save level 20 successfully"));
-    p->SetStar(15, 2, false);  // entry 4 lies past the list's end: appended
+    p->SetStar(15, 2, false);  // entry 4 lies past the list's end: its own slot
     EXPECT_TRUE(f.rt.log().Contains("Save level 15 successfully"));
     p->ClearData();
     EXPECT_EQ(p->CurrentStar(), 0);
-    EXPECT_EQ(f.Stored("LevelStar"), R"({"1":[3],"2":[1,2,2]})");
+    EXPECT_EQ(f.Stored("LevelStar"), R"({"1":[3],"2":[1,2,0,0,2]})");
     p->DelData();
     EXPECT_FALSE(f.memory->HasKey("player_data"));
 }
@@ -224,6 +229,62 @@ TEST(PrefManagerRate, OpensOnTheFifthTenthAndFifteenthWinOnly) {
         q->CheckRate();
     EXPECT_EQ(q->levelRate, 0);
     EXPECT_EQ(q->rateTime, 3);
+}
+
+TEST(PrefManagerWin, FirstWinGoldIsOwedFromTheSaveAndPaidOnce) {
+    PrefFixture f;
+    f.Seed(R"({"1":[0]})", 40);
+    PrefManager* p = f.Create();
+    p->SaveWin(1, 3, 20);
+    EXPECT_EQ(f.Stored("LevelStar"), R"({"1":[3]})");
+    EXPECT_EQ(f.memory->GetInt("Gold", -1), 40);
+    EXPECT_EQ(f.memory->GetInt("GoldOwed", -1), 20);
+    p->LoadData();  // the run ended before the win panel: the next start pays
+    EXPECT_EQ(f.memory->GetInt("Gold", -1), 60);
+    EXPECT_FALSE(f.memory->HasKey("GoldOwed"));
+    p->LoadData();
+    EXPECT_EQ(p->PayOwedGold(), 0);
+    EXPECT_EQ(f.memory->GetInt("Gold", -1), 60);
+    p->SaveWin(1, 3, 0);  // won before: nothing owed
+    EXPECT_FALSE(f.memory->HasKey("GoldOwed"));
+}
+
+TEST(PrefManagerLoad, DamagedGoldAndLevelAreMendedAndLogged) {
+    const struct {
+        const char* name;
+        std::function<void(qb::MemoryStore&)> damage;
+        int gold;
+        int level;
+        const char* logged;
+    } cases[] = {
+        {"gold as text of a number", [](qb::MemoryStore& m) { m.SetString("Gold", "150"); }, 150, 1,
+         "Gold: stored as text '150'; read as 150"},
+        {"gold as other text", [](qb::MemoryStore& m) { m.SetString("Gold", "lots"); }, 0, 1,
+         "kept it as Gold_Damaged"},
+        {"gold as text beyond 32 bits",
+         [](qb::MemoryStore& m) { m.SetString("Gold", "99999999999"); }, INT32_MAX, 1,
+         "read as 2147483647"},
+        {"negative gold", [](qb::MemoryStore& m) { m.SetInt("Gold", -5); }, 0, 1,
+         "Gold: stored -5"},
+        {"level -5", [](qb::MemoryStore& m) { m.SetInt("SelectedLevel", -5); }, 0, 1,
+         "SelectedLevel: stored -5, expected a level from 1"},
+        {"level as text", [](qb::MemoryStore& m) { m.SetString("SelectedLevel", "x"); }, 0, 1,
+         "SelectedLevel: stored 'x'"},
+    };
+    for (const auto& c : cases) {
+        PrefFixture f;
+        f.Seed(R"({"1":[0]})");
+        c.damage(*f.memory);
+        PrefManager* p = f.Create();
+        EXPECT_EQ(p->CurrentGold(), c.gold) << c.name;
+        EXPECT_EQ(p->CurrentLevel(), c.level) << c.name;
+        EXPECT_TRUE(f.rt.log().Contains(c.logged)) << c.name;
+    }
+    PrefFixture f;
+    f.Seed(R"({"1":[0]})", INT32_MAX - 5);
+    PrefManager* p = f.Create();
+    p->AddGold(20);
+    EXPECT_EQ(p->CurrentGold(), INT32_MAX) << "gold saturates rather than wrapping";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ class KeyValueStore {
     virtual void DeleteAll() = 0;
     /// Every key with its kind and value, sorted by key in byte order (for reports).
     virtual std::vector<Entry> All() const = 0;
+    /// Runs `writes` so that a crash keeps either all of them or none: a value and what it
+    /// promises (stars saved and the gold they owe) never part. Calls may nest. The default
+    /// runs them as they come, which is all a store in memory needs.
+    virtual void Atomically(const std::function<void()>& writes) { writes(); }
 };
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <iostream>
@@ -88,15 +89,17 @@ std::string ColumnText(sqlite3_stmt* st, int column) {
 // Reads the current row of (kind, ivalue, svalue) starting at `first`. A row that does
 // not hold a well-formed value of a known kind (only possible if the file was edited by
 // hand) yields false and is treated as absent.
-bool ReadRow(sqlite3_stmt* st, int first, KeyValueStore::Entry& out) {
+// A stored integer beyond 32 bits reads as the nearest 32-bit value and sets `clamped`.
+bool ReadRow(sqlite3_stmt* st, int first, KeyValueStore::Entry& out, bool* clamped = nullptr) {
     const int kind = sqlite3_column_int(st, first);
     if (kind == kKindInt) {
         if (sqlite3_column_type(st, first + 1) != SQLITE_INTEGER) return false;
         const sqlite3_int64 v = sqlite3_column_int64(st, first + 1);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            return false;
+        const sqlite3_int64 lo = std::numeric_limits<int32_t>::min();
+        const sqlite3_int64 hi = std::numeric_limits<int32_t>::max();
+        if (clamped) *clamped = v < lo || v > hi;
         out.kind = KeyValueStore::Kind::Int;
-        out.intValue = static_cast<int32_t>(v);
+        out.intValue = static_cast<int32_t>(std::clamp(v, lo, hi));
         out.stringValue.clear();
         return true;
     }
@@ -320,8 +323,20 @@ bool SqliteStore::Lookup(std::string_view key, Entry& out) const {
     sqlite3_stmt* st = statements_.get;
     BindKey(st, 1, key);
     const int rc = sqlite3_step(st);
-    const bool found = rc == SQLITE_ROW && ReadRow(st, 0, out);
+    bool clamped = false;
+    const bool found = rc == SQLITE_ROW && ReadRow(st, 0, out, &clamped);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("could not read '" + std::string(key) + "'");
+    if (clamped) {
+        const std::string text = file_.string() + ": '" + std::string(key) + "' holds " +
+                                 std::to_string(sqlite3_column_int64(st, 1)) +
+                                 ", beyond a 32-bit integer; read as " +
+                                 std::to_string(out.intValue);
+        if (onError_) {
+            onError_(text);
+        } else {
+            std::cerr << "error: " << text << '\n';
+        }
+    }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return found;
@@ -381,6 +396,32 @@ std::vector<KeyValueStore::Entry> SqliteStore::All() const {
     if (rc != SQLITE_DONE) Report("could not list the keys");
     sqlite3_reset(st);
     return out;
+}
+
+void SqliteStore::Atomically(const std::function<void()>& writes) {
+    if (transactionDepth_ > 0) {
+        writes();
+        return;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Without a transaction the writes still go in, one commit each.
+        Report("could not begin a transaction");
+        writes();
+        return;
+    }
+    ++transactionDepth_;
+    try {
+        writes();
+    } catch (...) {
+        --transactionDepth_;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    --transactionDepth_;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Report("could not commit");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 }  // namespace qb

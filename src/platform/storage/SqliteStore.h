@@ -54,6 +54,8 @@ class SqliteStore final : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> All() const override;
+    /// One transaction, committed and synced when the outermost call returns.
+    void Atomically(const std::function<void()>& writes) override;
 
   private:
     struct Statements {
@@ -80,6 +82,7 @@ class SqliteStore final : public KeyValueStore {
     sqlite3* db_ = nullptr;
     Statements statements_;
     ErrorHandler onError_;
+    int transactionDepth_ = 0;
 };
 
 }  // namespace qb

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include "TestTempFolder.h"
 
 namespace {
@@ -136,6 +138,51 @@ TEST(SqliteStore, UnusableFolderGivesNoStoreAndNamesThePath) {
     EXPECT_NE(opened.error.find((blocker / "data").string()), std::string::npos) << opened.error;
 
     EXPECT_EQ(SqliteStore::Open("").store, nullptr);
+}
+
+// A number beyond 32 bits can only be written by hand: it reads as the nearest 32-bit
+// value and the read says so, rather than the key seeming absent.
+TEST(SqliteStore, AnIntegerBeyond32BitsReadsClampedAndIsReported) {
+    TempFolder tmp;
+    { OpenClean(tmp.Path())->SetInt("Gold", 1); }
+    sqlite3* db = nullptr;
+    sqlite3_open((tmp.Path() / "progress.db").string().c_str(), &db);
+    sqlite3_exec(db, "UPDATE kv SET ivalue = 9999999999 WHERE key = 'Gold'", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    auto store = OpenClean(tmp.Path());
+    std::string reported;
+    store->SetErrorHandler([&](const std::string& text) { reported = text; });
+    EXPECT_EQ(store->GetInt("Gold", 0), INT32_MAX);
+    EXPECT_NE(reported.find("'Gold' holds 9999999999, beyond a 32-bit integer"), std::string::npos)
+        << reported;
+}
+
+// Writes made together are kept together: a process that dies inside leaves none.
+TEST(SqliteStore, WritesMadeAtomicallyAreKeptAllOrNone) {
+    TempFolder tmp;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto opened = SqliteStore::Open(tmp.Path());
+        if (!opened.store) _exit(2);
+        opened.store->Atomically([&] {
+            opened.store->SetInt("Stars", 3);
+            opened.store->Atomically([&] { opened.store->SetInt("GoldOwed", 20); });
+        });
+        opened.store->Atomically([&] {
+            opened.store->SetInt("Gold", 20);
+            _exit(0);  // dies before the commit
+        });
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto store = OpenClean(tmp.Path());
+    EXPECT_EQ(store->GetInt("Stars", 0), 3);
+    EXPECT_EQ(store->GetInt("GoldOwed", 0), 20);
+    EXPECT_FALSE(store->HasKey("Gold"));
 }
 
 }  // namespace
