@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
 
 #include "TestTempFolder.h"
 
@@ -46,20 +47,27 @@ TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(store->All(), expected);
 }
 
-TEST(SqliteStore, SetIsKeptWhenTheProcessDiesWithoutClosing) {
-    TempFolder tmp;
+// Runs `body` on the folder's store in a child process that ends with _exit(0) when the
+// body returns (no destructor, no close, no checkpoint); true when it did.
+bool DiesAfter(const std::filesystem::path& folder, const std::function<void(SqliteStore&)>& body) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
-        auto opened = SqliteStore::Open(tmp.Path());
+        auto opened = SqliteStore::Open(folder);
         if (!opened.store) _exit(2);
-        opened.store->SetInt("Gold", 99);
-        opened.store->SetString("SkinData", "[]");
-        _exit(0);  // no destructor, no close, no checkpoint
+        body(*opened.store);
+        _exit(0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SqliteStore, SetIsKeptWhenTheProcessDiesWithoutClosing) {
+    TempFolder tmp;
+    ASSERT_TRUE(DiesAfter(tmp.Path(), [](SqliteStore& store) {
+        store.SetInt("Gold", 99);
+        store.SetString("SkinData", "[]");
+    }));
 
     auto store = OpenClean(tmp.Path());
     EXPECT_EQ(store->GetInt("Gold", 0), 99);
@@ -161,24 +169,16 @@ TEST(SqliteStore, AnIntegerBeyond32BitsReadsClampedAndIsReported) {
 // Writes made together are kept together: a process that dies inside leaves none.
 TEST(SqliteStore, WritesMadeAtomicallyAreKeptAllOrNone) {
     TempFolder tmp;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto opened = SqliteStore::Open(tmp.Path());
-        if (!opened.store) _exit(2);
-        opened.store->Atomically([&] {
-            opened.store->SetInt("Stars", 3);
-            opened.store->Atomically([&] { opened.store->SetInt("GoldOwed", 20); });
+    ASSERT_TRUE(DiesAfter(tmp.Path(), [](SqliteStore& store) {
+        store.Atomically([&] {
+            store.SetInt("Stars", 3);
+            store.Atomically([&] { store.SetInt("GoldOwed", 20); });
         });
-        opened.store->Atomically([&] {
-            opened.store->SetInt("Gold", 20);
+        store.Atomically([&] {
+            store.SetInt("Gold", 20);
             _exit(0);  // dies before the commit
         });
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }));
     auto store = OpenClean(tmp.Path());
     EXPECT_EQ(store->GetInt("Stars", 0), 3);
     EXPECT_EQ(store->GetInt("GoldOwed", 0), 20);
