@@ -40,6 +40,7 @@ seeds_of() {
     fuzz_level_file) echo "$root/assets/levels" ;;
     fuzz_object_loader) echo "$root/assets/templates $root/assets/scenes" ;;
     fuzz_input_script) echo "$root/assets/levels/solutions $root/fuzz/corpus/input_script" ;;
+    fuzz_remote_config) echo "$root/assets/settings" ;;
     *) echo "$root/fuzz/corpus/${1#fuzz_}" ;;
   esac
 }
