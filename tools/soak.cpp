@@ -41,7 +41,7 @@ struct Tally {
     long frames = 0;
     long overBudget = 0;
     long nonFinite = 0;
-    long lines = 0;  // attempts whose stroke became a line
+    long lines = 0;  // attempts that end with their line still in the level
     long wins = 0;
     double worstMs = 0.0;
 };
@@ -50,7 +50,7 @@ struct Tally {
 // jump, a doubled point or a turn back on itself, drawn 1 to 3 frames per point.
 std::string RandomStroke(std::mt19937& rng) {
     // Starts mostly in the open sky above the layouts, where a line may be drawn.
-    std::uniform_real_distribution<float> x(-3.2f, 3.2f), y(-1.0f, 5.5f), step(0.02f, 0.5f),
+    std::uniform_real_distribution<float> x(-3.2f, 3.2f), y(-1.0f, 5.5f), step(0.02f, 0.2f),
         turn(-1.2f, 1.2f), chance(0.0f, 1.0f);
     std::uniform_int_distribution<int> few(1, 8), many(8, 80), frames(1, 3);
     float px = x(rng), py = y(rng), heading = chance(rng) * 6.2832f;
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
             std::sscanf(text.c_str() + done, "done %ld %ld %ld %ld %ld %ld %lf", &t.strokes,
                         &t.frames, &t.overBudget, &t.nonFinite, &t.lines, &t.wins, &t.worstMs);
             std::printf(
-                "level %zu: %ld strokes (%ld lines, %ld wins), %ld frames, %ld over "
+                "level %zu: %ld strokes (%ld lines kept, %ld wins), %ld frames, %ld over "
                 "%.1f ms (worst %.2f ms), %ld non-finite\n",
                 level, t.strokes, t.lines, t.wins, t.frames, t.overBudget, kBudgetMs, t.worstMs,
                 t.nonFinite);
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
         if (t.worstMs > total.worstMs) total.worstMs = t.worstMs;
     }
     std::printf(
-        "total: %ld strokes over %zu levels (%ld lines, %ld wins), %ld frames, %ld over "
+        "total: %ld strokes over %zu levels (%ld lines kept, %ld wins), %ld frames, %ld over "
         "budget (worst %.2f ms), %ld non-finite, %ld crashes\n",
         total.strokes, levels, total.lines, total.wins, total.frames, total.overBudget,
         total.worstMs, total.nonFinite, crashes);

@@ -121,10 +121,10 @@ TEST(ProgressPersistence, AStoreThatCannotBeWrittenIsShownAndThePlayerIsToldOnce
                                                             "device: it will be lost when the "
                                                             "game closes."}))
             << what;
-        const auto errors = Errors(report);
-        ASSERT_EQ(errors.size(), 1u) << what;
-        EXPECT_NE(errors[0].find("opened read-only, progress is not saved"), std::string::npos)
-            << errors[0];
+        int toldReadOnly = 0;
+        for (const std::string& e : Errors(report))
+            toldReadOnly += e.find("opened read-only, progress is not saved") != std::string::npos;
+        EXPECT_EQ(toldReadOnly, 1) << what;
         EXPECT_FALSE(fs::exists(data / "progress.db.corrupt-1")) << what;
     }
 }

@@ -44,9 +44,10 @@ bool ClipLibrary::LoadFolder(const std::filesystem::path& folder) {
 void ClipLibrary::RenderInBackground() {
     if (worker_) return;
     // The worker holds its own references, so the library may move while it runs.
-    worker_ = std::make_shared<std::jthread>([clips = clips_](std::stop_token stop) {
+    worker_ = std::make_shared<Worker>();
+    worker_->thread = std::thread([clips = clips_, stop = &worker_->stop] {
         for (const auto& clip : clips) {
-            if (stop.stop_requested()) return;
+            if (*stop) return;
             clip->Samples();
         }
     });

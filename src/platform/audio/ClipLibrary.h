@@ -4,6 +4,7 @@
 // Matching names without regard to case is the game's business, not the library's.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,8 +41,18 @@ class ClipLibrary {
   private:
     std::vector<std::shared_ptr<const AudioClip>> clips_;
     std::vector<std::string> errors_;
+    // A thread with a stop flag, joined when destroyed. (std::jthread would do, but the
+    // libc++ of the Android toolchain does not have it yet.)
+    struct Worker {
+        std::atomic<bool> stop{false};
+        std::thread thread;
+        ~Worker() {
+            stop = true;
+            if (thread.joinable()) thread.join();
+        }
+    };
     // Shared by copies; the last one stops and joins it. Last member: joined first.
-    std::shared_ptr<std::jthread> worker_;
+    std::shared_ptr<Worker> worker_;
 };
 
 }  // namespace qb

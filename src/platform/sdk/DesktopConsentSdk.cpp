@@ -194,8 +194,8 @@ const char* DesktopConsentSdk::PurposeName(int purpose) {
         "Use profiles to select personalised content",
         "Measure advertising performance",
         "Measure content performance",
-        "Understand audiences through statistics or combinations of data from different "
-        "sources",
+        ("Understand audiences through statistics or combinations of data from different "
+         "sources"),
         "Develop and improve services"};
     return purpose >= 1 && purpose <= kPurposes ? kNames[purpose] : "";
 }
