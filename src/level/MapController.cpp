@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
@@ -19,6 +20,24 @@ void PlayIdle(qb::GameObject& hedgehog, const char* animation) {
 }
 
 }  // namespace
+
+void MapController::FitLengths() {
+    LevelContainter* lcon = LevelContainter::lcon;
+    if (!lcon) return;
+    // A layout fitted to the screen is drawn on at its fitted size.
+    fitted_ = std::abs(transform().lossyScale().x);
+    lcon->maxLength = hardMode ? 0.0f : _maxLength * fitted_;
+    lcon->fill3Star = _length3Star * fitted_;
+    lcon->fill2Star = _length2Star * fitted_;
+}
+
+void MapController::Update() {
+    if (fitted_ == 0.0f || std::abs(transform().lossyScale().x) == fitted_) return;
+    FitLengths();
+    if (DrawingManager::instance && LevelContainter::lcon) {
+        DrawingManager::instance->lenghLimit = LevelContainter::lcon->maxLength;
+    }
+}
 
 void MapController::FindLocationsOfTiles() {
     LevelContainter* lcon = LevelContainter::lcon;
@@ -49,14 +68,9 @@ void MapController::FindLocationsOfTiles() {
     }
 
     lcon->beesInMap = numberOfBees;
-    // Lengths are set in the layout's own units; a layout fitted to the screen is drawn
-    // on at its fitted size, so the limits follow it into world units.
-    const float fitted = std::abs(transform().lossyScale().x);
-    lcon->maxLength = hardMode ? 0.0f : _maxLength * fitted;
+    FitLengths();
     const int current = PrefManager::CurrentLevelNumber();
     if (gcon) gcon->_setTime = (_timePlay == 7.0f || current == 1) ? _timePlay : _timePlay + 1.0f;
-    lcon->fill3Star = _length3Star * fitted;
-    lcon->fill2Star = _length2Star * fitted;
     if (shootBee) {
         lcon->specialBee = SpecialBee::Shot;
     } else if (largeBee) {

@@ -32,7 +32,16 @@ class MapController : public qb::Component {
 
     /// Copies the layout's settings into the assembler and the level controller.
     void FindLocationsOfTiles();
+    /// Every frame: when screen fitting rescaled the layout during the attempt (a desktop
+    /// window reshaped), the length limits follow. Cheap otherwise.
+    void Update() override;
     /// Switches hedgehogs and BanRange objects between the frozen state (false) and the
     /// attack state (true).
     void _ActiveBlocks(bool activ);
+
+  private:
+    /// The star lengths and the length limit, set in the layout's own units, in world
+    /// units for the layout's current scale.
+    void FitLengths();
+    float fitted_ = 0.0f;  // the layout scale the lengths were given for; 0 before
 };

@@ -91,7 +91,8 @@ TEST_F(FittedLevel, AResizedWindowRefitsTheLevelWithoutRestartingIt) {
 
     qb::Screen::SetSize(1080, 2400);
     rt.RunFrames(2);
-    EXPECT_EQ(GameController::gcon, attempt);  // the same attempt goes on
+    EXPECT_EQ(GameController::gcon, attempt);                        // the same attempt goes on
+    EXPECT_NEAR(LevelContainter::lcon->fill3Star, 5 * 0.8f, 1e-5f);  // lengths follow
     EXPECT_NEAR(rt.Find("Map")->transform().localScale().x, 0.8f, 1e-5f);
     const qb::Vec2 after = dog->transform().position().xy();
     EXPECT_NEAR(after.x, before.x * 0.8f, 1e-3f);
