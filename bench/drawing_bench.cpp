@@ -3,13 +3,16 @@
 // in the physics step that follows), the finish of such a stroke, and the physics steps
 // after it. The outline construction alone is the baseline in the same run; a frame at 60
 // frames per second has 16.7 ms. Strokes are a gentle wave, or rows of a zig-zag folded
-// down the screen; the "tapered" variant uses widths 0.1 to 0.3, so that every outline
-// point moves when a point is added (the game's own widths are equal).
+// down the screen (and, for the worst frame, a scribbled star and a run of loops); the "tapered"
+// variant uses widths 0.1 to 0.3, so that every outline point moves when a point is added (the
+// game's own widths are equal).
 
 #pragma GCC diagnostic ignored "-Warray-bounds"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -40,6 +43,26 @@ qb::Vec2 RowsPoint(int i) {
     const float along = std::fmod(t, 6.0f);
     const float x = (row % 2 == 0) ? -3.0f + along : 3.0f - along;
     return {x, 5.0f - 0.3f * static_cast<float>(row) + 0.15f * std::sin(t * 3.0f)};
+}
+// Strokes that hurt: a five-pointed star scribbled over and over (long straight edges
+// crossing each other), and small loops drawn along the screen, each crossing the last.
+qb::Vec2 StarPoint(int i) {
+    const float t = static_cast<float>(i) * 0.1f;  // distance along the star's edges
+    constexpr float kEdge = 5.7f;                  // a star of radius 3
+    const int edge = static_cast<int>(t / kEdge);
+    const float along = std::fmod(t, kEdge) / kEdge;
+    auto corner = [](int k) {
+        const float a = 1.5707963f + static_cast<float>(k % 5) * 2.0f * 2.5132741f;
+        return qb::Vec2{3.0f * std::cos(a), 1.0f + 3.0f * std::sin(a)};
+    };
+    const qb::Vec2 a = corner(edge), b = corner(edge + 1);
+    return {a.x + (b.x - a.x) * along, a.y + (b.y - a.y) * along};
+}
+qb::Vec2 LoopsPoint(int i) {
+    const float t = static_cast<float>(i) * 0.1f;
+    const float x = -3.5f + std::fmod(t * 0.12f, 7.0f);
+    const float row = std::floor(t * 0.12f / 7.0f);
+    return {x + 0.6f * std::cos(t * 1.6f), 4.0f - 0.8f * row + 0.6f * std::sin(t * 1.6f)};
 }
 using Pattern = qb::Vec2 (*)(int);
 
@@ -129,6 +152,51 @@ BENCHMARK(BM_AcceptedPointTapered)
     ->Unit(benchmark::kMicrosecond);
 
 // The drawing step alone (outline and collider points), without the shape rebuild.
+// The worst frame while drawing a whole stroke from its first point, finish included: each
+// accepted point with the physics step after it, then EndDrawing and its step. Counters:
+// worst_ms (the longest of those frames), mean_ms per point and finish_ms.
+void BM_WorstFrameWhileDrawing(benchmark::State& state) {
+    static constexpr Pattern kPatterns[] = {WavePoint, RowsPoint, StarPoint, LoopsPoint};
+    const int points = static_cast<int>(state.range(0));
+    const Pattern pattern = kPatterns[state.range(1)];
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    double worst = 0, total = 0, finish = 0;
+    std::optional<Scene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        scene.emplace(false, pattern);
+        scene->PointerAt(pattern(0));
+        scene->manager().StarPrefab();
+        state.ResumeTiming();
+        for (int i = 1; i <= points; ++i) {
+            const auto t0 = Clock::now();
+            scene->AddPoint(i);
+            Scene::ForceShapes();
+            const double frame = ms(Clock::now() - t0);
+            worst = std::max(worst, frame);
+            total += frame;
+        }
+        scene->PointerAt(scene->Point(points + 1));
+        const auto t0 = Clock::now();
+        scene->manager().EndDrawing();
+        Scene::ForceShapes();
+        finish = ms(Clock::now() - t0);
+        worst = std::max(worst, finish);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = total / std::max(1.0, double(points) * double(state.iterations()));
+    state.counters["finish_ms"] = finish;
+}
+BENCHMARK(BM_WorstFrameWhileDrawing)
+    ->ArgsProduct({{1000, 2000}, {0, 1, 2, 3}})
+    ->ArgNames({"points", "stroke"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DrawingStepOnly(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     Scene scene(false, WavePoint);
