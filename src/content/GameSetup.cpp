@@ -287,6 +287,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         }
         screens->Spawn("StartPanel");
         screens->Spawn("Settings");
+        SpawnServiceScreens(r);
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);

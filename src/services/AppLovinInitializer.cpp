@@ -23,13 +23,12 @@ namespace {
 constexpr const char* kConsentKey = "cmp_accept";
 constexpr int kMaxRetryExponent = 6;
 
-// A level is being played while its controller neither won, nor pauses, nor tears down.
-bool LevelInPlay() {
+}  // namespace
+
+bool AppLovinInitializer::LevelInPlay() {
     const GameController* gcon = GameController::gcon;
     return gcon && !gcon->victory && !gcon->pausing;
 }
-
-}  // namespace
 
 bool AppLovinInitializer::CMP_ACCEPT() const {
     PrefServices* services = PrefServices::Of(runtime());
