@@ -14,7 +14,8 @@
 #            settings panel, the loading overlay, the level HUD, the win panel after
 #            level 1's solution, and the start panel again after Play and Home
 #   services the consent form (first screen and Manage options), the test interstitial
-#            after a win on level 3 and the rewarded video's countdown
+#            after a win on level 3, the banner on its win panel and the rewarded
+#            video's countdown
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -106,10 +107,13 @@ section_services() {
   python3 - "$solution" "$tmp/rewarded.json" <<'PY'
 import json, sys
 script = json.load(open(sys.argv[1]))
-script["events"] += [{"frame": 745, "tap": "btnInterstitialClose"},
-                     {"frame": 770, "tap": "btnDoubleCollect"}]
+script["events"] += [{"frame": 745, "tap": "btnInterstitialClose"}]
+json.dump(script, open(sys.argv[2].replace("rewarded", "banner"), "w"))
+script["events"] += [{"frame": 770, "tap": "btnDoubleCollect"}]
 json.dump(script, open(sys.argv[2], "w"))
 PY
+  SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/nogating.json" --level 3 \
+    --input "$tmp/banner.json" --frames 760 --screenshot "$dir/banner.png" >/dev/null
   SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/nogating.json" --level 3 \
     --input "$tmp/rewarded.json" --frames 1010 --screenshot "$dir/rewarded_countdown.png" >/dev/null
   rm -rf "$tmp"
