@@ -183,13 +183,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellbrook: --scene: no scene named '%s'\n", scene.c_str());
         return 2;
     }
-    if (replay) {
-        if (AttemptRecorder* recorder = rt.GetSystem<AttemptRecorder>()) {
-            recorder->PlayNext(std::move(*replay));
-            hooks.frameSeconds = [recorder](float seconds) {
-                return recorder->FrameSeconds(seconds);
-            };
-        }
+    if (AttemptRecorder* recorder = rt.GetSystem<AttemptRecorder>()) {
+        if (replay) recorder->PlayNext(std::move(*replay));
+        hooks.frameSeconds = [recorder](float seconds) { return recorder->FrameSeconds(seconds); };
+        hooks.framesPerShownFrame = [recorder] { return recorder->FramesPerShownFrame(); };
     }
     rt.scenes().LoadScene(rt, scene);
     if (options->headless) {

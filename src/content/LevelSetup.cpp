@@ -65,6 +65,17 @@ void AddReportSections(qb::Report& report) {
         const Attempt* first = recorder ? recorder->first() : nullptr;
         return first ? qb::Report::Json(first->ToJson()) : qb::Report::Json(nullptr);
     });
+    report.AddSection("attempts", [](qb::Runtime& r) {
+        qb::Report::Json out = qb::Report::Json::array();
+        if (const AttemptRecorder* recorder = r.GetSystem<AttemptRecorder>()) {
+            for (const AttemptRecorder::Outcome& o : recorder->Outcomes()) {
+                qb::Report::Json entry = Attempt::ResultJson(o.result);
+                entry["playback"] = o.playback;
+                out.push_back(entry);
+            }
+        }
+        return out;
+    });
     report.AddSection("links", [](qb::Runtime& r) {
         qb::Report::Json out = qb::Report::Json::array();
         if (const qb::LinkOpener* opener = qb::LinkOpener::Of(r)) {

@@ -42,6 +42,7 @@ qb::Json Attempt::ToJson() const {
     j["random"] = {Hex(random[0]), Hex(random[1])};
     j["screen"] = Pair(screen);
     j["startFrame"] = startFrame;
+    j["stepLag"] = stepLag;
     j["frames"] = frames;
     j["frameSeconds"] = frameSeconds;
     j["pointer"] = qb::Json::array();
@@ -51,14 +52,18 @@ qb::Json Attempt::ToJson() const {
                                 {"pixel", Pair(p.pixel)},
                                 {"world", Pair(p.world)}});
     }
+    j["result"] = ResultJson(result);
+    return j;
+}
+
+qb::Json Attempt::ResultJson(const AttemptResult& result) {
     qb::Json dogs = qb::Json::array();
     for (qb::Vec2 d : result.dogs)
         dogs.push_back(Pair(d));
-    j["result"] = {{"outcome", result.outcome},
-                   {"stars", result.stars},
-                   {"lineLength", result.lineLength},
-                   {"dogs", dogs}};
-    return j;
+    return {{"outcome", result.outcome},
+            {"stars", result.stars},
+            {"lineLength", result.lineLength},
+            {"dogs", dogs}};
 }
 
 Attempt Attempt::FromJson(const qb::Json& doc, const std::string& source) {
@@ -75,6 +80,10 @@ Attempt Attempt::FromJson(const qb::Json& doc, const std::string& source) {
         a.random[i] = FromHex(random[i], root.At("random").At(i));
     a.screen = qb::AsSize(Field(doc, root, "screen"), root.At("screen"), 100000.0f);
     a.startFrame = qb::AsInt(Field(doc, root, "startFrame"), root.At("startFrame"), 0, kMaxFrames);
+    if (doc.contains("stepLag")) {
+        a.stepLag = qb::AsFloat(doc["stepLag"], root.At("stepLag"), 0.0f, 1.0f);
+        a.stepLag = doc["stepLag"].get<double>();  // exactly as recorded
+    }
     a.frames = qb::AsInt(Field(doc, root, "frames"), root.At("frames"), 0, kMaxFrames);
     if (doc.contains("frameSeconds")) {
         const qb::JsonContext ctx = root.At("frameSeconds");

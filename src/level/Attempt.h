@@ -36,6 +36,7 @@ struct Attempt {
     qb::Random::State random{};
     qb::Vec2 screen{1080, 1920};  // pixels
     int startFrame = 0;           // run frame on which the level scene loaded
+    double stepLag = 0.0;         // seconds the physics steps lagged behind at the start
     int frames = 0;               // attempt frames recorded
     /// Seconds of each attempt frame; empty when every frame took 1/60 s (headless).
     std::vector<float> frameSeconds;
@@ -43,6 +44,7 @@ struct Attempt {
     AttemptResult result;
 
     qb::Json ToJson() const;
+    static qb::Json ResultJson(const AttemptResult& result);
     /// Reads an attempt; throws qb::JsonError naming `source`, the pointer and what was
     /// expected.
     static Attempt FromJson(const qb::Json& doc, const std::string& source);

@@ -27,19 +27,26 @@ void AttemptRecorder::Begin(GameController& controller) {
     ++attempts_;
     controller_ = qb::Ref<GameController>(&controller);
     playback_.reset();
+    won_.reset();
+    speed_ = 1;
     if (queued_) {
         playback_ = std::move(queued_);
+        won_ = queuedWon_;
         queued_.reset();
+        queuedWon_.reset();
         rt.random().Restore(playback_->random);
+        rt.SetFixedStepLag(playback_->stepLag);
         nextEvent_ = 0;
         playbackInput_ = qb::Input{};
     }
+    currentIsPlayback_ = playback_.has_value();
     current_ = Attempt{};
     current_->level = playback_ ? playback_->level : 0;
     current_->seed = playback_ ? playback_->seed : seed_;
     current_->random = rt.random().state();
     current_->screen = qb::Screen::size();
     current_->startFrame = int(rt.clock().frameCount);
+    current_->stepLag = rt.fixedStepLag();
     recordedPointer_ = false;
 }
 
@@ -51,8 +58,25 @@ void AttemptRecorder::Decided(const GameController& controller, const char* outc
 void AttemptRecorder::End(const GameController& controller) {
     if (controller_.get() != &controller) return;
     Capture();
+    ended_.push_back({current_->result, currentIsPlayback_});
     controller_ = nullptr;
     playback_.reset();
+}
+
+std::vector<AttemptRecorder::Outcome> AttemptRecorder::Outcomes() const {
+    std::vector<Outcome> all = ended_;
+    if (current_ && controller_) all.push_back({current_->result, currentIsPlayback_});
+    return all;
+}
+
+bool AttemptRecorder::WatchAgain(const GameController& controller) {
+    if (!current_ || controller_.get() != &controller) return false;
+    Capture();
+    // A playback watched again plays the original: its own record is the same attempt.
+    Attempt again = playback_ ? *playback_ : *current_;
+    const Won won = won_ ? *won_ : Won{controller.starCurrent, controller.goldEarn};
+    PlayNext(std::move(again), won);
+    return true;
 }
 
 float AttemptRecorder::FrameSeconds(float realSeconds) const {
@@ -143,6 +167,8 @@ void AttemptRecorder::EndFrame() {
 void AttemptRecorder::Capture() {
     GameController* gcon = controller_.get();
     if (!current_ || !gcon) return;
+    // A playback's result is taken on the frame its recording ended, to compare with it.
+    if (playback_ && current_->frames > playback_->frames) return;
     current_->level = gcon->level;
     AttemptResult& r = current_->result;
     r.stars = gcon->starGet;

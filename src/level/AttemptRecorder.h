@@ -31,8 +31,28 @@ class AttemptRecorder : public qb::EngineSystem {
     /// The attempt of `controller` ends (its scene goes away).
     void End(const GameController& controller);
 
+    /// What a won attempt had earned when the player chose to watch it again: its replay
+    /// shows the same win panel and pays nothing twice.
+    struct Won {
+        int starCurrent = 0;  // stars the level had before that win
+        int goldEarn = 0;     // gold the win paid
+    };
+
     /// The next attempt that begins plays `attempt` instead of the player's pointer.
-    void PlayNext(Attempt attempt) { queued_ = std::move(attempt); }
+    void PlayNext(Attempt attempt, std::optional<Won> won = std::nullopt) {
+        queued_ = std::move(attempt);
+        queuedWon_ = won;
+    }
+    /// Queues the attempt of `controller` (the one in play, just won) to be watched again.
+    /// False when there is none.
+    bool WatchAgain(const GameController& controller);
+    /// During the playback of a win chosen from its win panel: what that win had earned.
+    const Won* watchedWin() const { return playback_ && won_ ? &*won_ : nullptr; }
+    /// Playback speed in frames per shown frame (1 or 2); back to 1 for every playback.
+    void SetSpeed(int framesPerShownFrame) { speed_ = framesPerShownFrame == 2 ? 2 : 1; }
+    int speed() const { return speed_; }
+    /// Frames the window runs per shown frame: the speed during a playback, else 1.
+    int FramesPerShownFrame() const { return playback_ ? speed_ : 1; }
     /// True while the current attempt is a playback.
     bool playing() const { return playback_.has_value(); }
     /// Seconds the next frame should simulate: the recorded time of that frame during a
@@ -43,6 +63,12 @@ class AttemptRecorder : public qb::EngineSystem {
     const Attempt* first() const;
     /// The attempt going on now, or the last one once it ended.
     const Attempt* last() const { return current_ ? &*current_ : nullptr; }
+    /// How every attempt of the run came out, in order, and whether it was a playback.
+    struct Outcome {
+        AttemptResult result;
+        bool playback = false;
+    };
+    std::vector<Outcome> Outcomes() const;
 
     /// Attempt frame: pointer recorded (and, in a playback, replaced) after the UI's turn.
     void AfterInput() override;
@@ -60,8 +86,13 @@ class AttemptRecorder : public qb::EngineSystem {
     std::optional<Attempt> current_;
     std::optional<Attempt> first_;
     int attempts_ = 0;  // attempts begun in this run
+    std::vector<Outcome> ended_;
+    bool currentIsPlayback_ = false;
     std::optional<Attempt> queued_;
+    std::optional<Won> queuedWon_;
     std::optional<Attempt> playback_;
+    std::optional<Won> won_;
+    int speed_ = 1;
     size_t nextEvent_ = 0;
     qb::Input playerInput_;
     qb::Input playbackInput_;

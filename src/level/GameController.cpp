@@ -60,8 +60,18 @@ void GameController::Awake() {
                                          [this](int forLevel) { TakeStarReward(forLevel); });
 }
 
+namespace {
+// A playback is watched, not played: it is no play or win of its level.
+bool Watching() {
+    const AttemptRecorder* recorder = AttemptRecorder::Current();
+    return recorder && recorder->playing();
+}
+}  // namespace
+
 void GameController::Start() {
-    LogEventManager::TrackEvent("PLAY_LEVEL_" + std::to_string(PrefManager::CurrentLevelNumber()));
+    if (!Watching())
+        LogEventManager::TrackEvent("PLAY_LEVEL_" +
+                                    std::to_string(PrefManager::CurrentLevelNumber()));
     CreateLevel();
 }
 
@@ -94,6 +104,13 @@ void GameController::CreateLevel() {
         if (entry >= 0 && entry < static_cast<int>(stored.size()) && stored[entry] > 0) {
             goldEarn = GameRules::WinGold(false);
             starCurrent = stored[entry];
+        }
+    }
+    // Watching a win again shows the panel that win showed.
+    if (const AttemptRecorder* recorder = AttemptRecorder::Current()) {
+        if (const AttemptRecorder::Won* won = recorder->watchedWin()) {
+            starCurrent = won->starCurrent;
+            goldEarn = won->goldEarn;
         }
     }
 
@@ -238,12 +255,13 @@ void GameController::LoseGame() {
 
 void GameController::WinGame() {
     const int current = PrefManager::CurrentLevelNumber();
-    LogEventManager::TrackEvent("WIN_LEVEL_" + std::to_string(current));
+    if (!Watching()) LogEventManager::TrackEvent("WIN_LEVEL_" + std::to_string(current));
     EndGame();
     // The first-win gold is owed from the moment the stars are saved; the win panel pays
     // it, or the next start does when the run ends first.
     if (starGet >= starCurrent && PrefManager::pref) {
-        PrefManager::pref->SaveWin(current, starGet, goldEarn);
+        // A win watched again was paid the first time.
+        PrefManager::pref->SaveWin(current, starGet, Watching() ? 0 : goldEarn);
     }
     if (current == 1) {
         if (PrefServices* services = PrefServices::Of(runtime())) {

@@ -7,6 +7,7 @@
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "level/MapController.h"
+#include "level/ReplayControls.h"
 #include "level/UIController.h"
 #include "level/UIWin.h"
 #include "platform/anim/Animator.h"
@@ -109,6 +110,12 @@ void RegisterHud(qb::ComponentRegistry& r) {
         .Action("ClickRate3", [](UIController& ui) { ui.ClickRate(3); })
         .Action("ClickRate4", [](UIController& ui) { ui.ClickRate(4); })
         .Action("ClickRate5", [](UIController& ui) { ui.ClickRate(5); });
+    r.Register<ReplayControls>("ReplayControls")
+        .Field("bar", &ReplayControls::bar)
+        .Field("hideWhileWatching", &ReplayControls::hideWhileWatching)
+        .Field("speedLabel", &ReplayControls::speedLabel)
+        .Action("Watch", &ReplayControls::Watch)
+        .Action("ToggleSpeed", &ReplayControls::ToggleSpeed);
     r.Register<UIWin>("UIWin")
         .Field("iconSkin", &UIWin::iconSkin)
         .Field("iconGold", &UIWin::iconGold)

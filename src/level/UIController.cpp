@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "characters/ChangeDogFace.h"
 #include "level/AttemptCalls.h"
+#include "level/AttemptRecorder.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
@@ -193,7 +194,10 @@ qb::Sequence UIController::WinLevel() {
     if (!self || !gcon || !pref) co_return;
 
     const int level = pref->CurrentLevel();
-    if (level >= 3) {
+    // A win watched again had its ad the first time.
+    const AttemptRecorder* recorder = AttemptRecorder::Current();
+    const bool watched = recorder && recorder->watchedWin();
+    if (level >= 3 && !watched) {
         if (AppLovinInitializer* ads = AppLovinInitializer::instance) {
             if (!ads->cmp || ads->CMP_ACCEPT()) {
                 ads->ShowInterstitial();

@@ -106,4 +106,30 @@ TEST(ReplayFile, DamagedAttemptsStopTheRunNamingTheValue) {
     }
 }
 
+// The win panel's Replay button plays the attempt just won in the level scene and ends on
+// the same win panel, without paying the win's gold or counting the win a second time.
+TEST(WatchAgain, ReplaysTheWinAndReturnsToItsPanelPayingNothingTwice) {
+    qb::test::TempFolder dir;
+    const json solution = json::parse(
+        std::ifstream(std::string(QB_SOURCE_DIR) + "/assets/levels/solutions/level1.json"));
+    json script = solution;
+    script["events"].push_back({{"frame", 720}, {"tap", "btnWatchReplay"}});
+    const fs::path input = dir.Path() / "watch.json";
+    std::ofstream(input) << script.dump();
+    json r;
+    ASSERT_EQ(RunGame("--level 1 --frames 1800 --watch WinPanel --input " + input.string(),
+                      dir.Path() / "r.json", r),
+              0);
+    ASSERT_EQ(r["attempts"].size(), 2u);
+    const json& won = r["attempts"][0];
+    const json& watched = r["attempts"][1];
+    EXPECT_FALSE(won["playback"]);
+    EXPECT_TRUE(watched["playback"]);
+    for (const char* field : {"outcome", "stars", "lineLength"})
+        EXPECT_EQ(watched[field], won[field]) << field;
+    EXPECT_TRUE(r["watch"]["WinPanel"]["active"]);
+    EXPECT_EQ(r["store"]["Gold"], 20);
+    EXPECT_EQ(r["events"], json::array({"PLAY_LEVEL_1", "WIN_LEVEL_1"}));
+}
+
 }  // namespace

@@ -18,6 +18,8 @@ struct AppHooks {
     /// Seconds the next frame simulates, given the loop's own measure (a recorded
     /// attempt plays with its recorded frame times); unset: the loop's own.
     std::function<float(float seconds)> frameSeconds;
+    /// Window: frames run per frame shown (a replay watched at 2x runs two); unset: one.
+    std::function<int()> framesPerShownFrame;
     // Window only:
     std::function<Vec2(Vec2 windowPixel)> windowToScreen;  // letterbox: window -> game screen
     std::function<void()> toggleFullscreen;

@@ -106,7 +106,11 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, 0.25f);
         last = now;
-        rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(dt) : dt);
+        const int repeat = hooks.framesPerShownFrame ? hooks.framesPerShownFrame() : 1;
+        for (int i = 0; i < repeat; ++i) {
+            if (i > 0) rt.input().BeginFrame();
+            rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(dt) : dt);
+        }
         if (hooks.render) hooks.render();
         if (frame == options.frames && !options.screenshotFile.empty() && hooks.saveScreenshot) {
             std::string error;

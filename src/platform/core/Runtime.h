@@ -76,6 +76,10 @@ class Runtime {
 
     // --- services --------------------------------------------------------------------
     Clock& clock() { return clock_; }
+    /// Game seconds not yet simulated by a physics step. A replayed attempt starts with
+    /// the lag its recording started with, so its steps fall on the same frames.
+    double fixedStepLag() const { return accumulator_; }
+    void SetFixedStepLag(double seconds) { accumulator_ = seconds; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Input& input() { return input_; }
