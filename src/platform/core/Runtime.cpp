@@ -340,7 +340,9 @@ void Runtime::ForEachComponent(Pass pass, void (*fn)(Component&)) {
         }
         if (!c->awoken_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         fn(*c);
-        prune |= (c->emptyHooks_ & empty) != 0;
+        // The hook may have destroyed its component at once: look it up again.
+        c = static_cast<Component*>(Resolve(h));
+        prune |= !c || (c->emptyHooks_ & empty) != 0;
     }
     if (prune) {
         std::erase_if(list, [&](Handle h) {
