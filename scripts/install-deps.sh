@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-comfortaa jq
+  clang libc++-dev libc++abi-dev
 )
 
 missing=()
