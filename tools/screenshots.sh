@@ -13,9 +13,6 @@
 #   screens  the screen files of assets/ui as a player reaches them: the start panel, the
 #            settings panel, the loading overlay, the level HUD, the win panel after
 #            level 1's solution, and the start panel again after Play and Home
-#   services the consent form (first screen and Manage options), the test interstitial
-#            after a win on level 3, the banner on its win panel and the rewarded
-#            video's countdown
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -85,42 +82,8 @@ section_screens() {
   rm -f "$script"
 }
 
-section_services() {
-  local dir="$out/services" tmp
-  mkdir -p "$dir"
-  tmp="$(mktemp -d)"
-  local services="$root/assets/settings/services.json"
-  # Consent gating on: the form opens at the first launch.
-  echo '{"values": {"CMP_ENABLED": 1, "LEVEL_CMP": "5,10"}, "latency": 0.2}' >"$tmp/gating.json"
-  echo '{"values": {"CMP_ENABLED": 0}, "latency": 0.2}' >"$tmp/nogating.json"
-  echo '{"events": [{"frame": 90, "tap": "btnManageOptions"}]}' >"$tmp/manage.json"
-  local common=(--headless --size "$size" --services "$services")
-  SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/gating.json" \
-    --frames 90 --screenshot "$dir/consent_form.png" >/dev/null
-  SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/gating.json" \
-    --input "$tmp/manage.json" --frames 100 --screenshot "$dir/consent_manage.png" >/dev/null
-  # Level 3 won by its reference solution: the interstitial 1.5 s after the win, then
-  # closed, then the double-gold video four seconds in.
-  local solution="$root/assets/levels/solutions/level3.json"
-  SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/nogating.json" --level 3 \
-    --input "$solution" --frames 560 --screenshot "$dir/interstitial.png" >/dev/null
-  python3 - "$solution" "$tmp/rewarded.json" <<'PY'
-import json, sys
-script = json.load(open(sys.argv[1]))
-script["events"] += [{"frame": 745, "tap": "btnInterstitialClose"}]
-json.dump(script, open(sys.argv[2].replace("rewarded", "banner"), "w"))
-script["events"] += [{"frame": 770, "tap": "btnDoubleCollect"}]
-json.dump(script, open(sys.argv[2], "w"))
-PY
-  SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/nogating.json" --level 3 \
-    --input "$tmp/banner.json" --frames 760 --screenshot "$dir/banner.png" >/dev/null
-  SDL_AUDIODRIVER=dummy "$game" "${common[@]}" --remote-config "$tmp/nogating.json" --level 3 \
-    --input "$tmp/rewarded.json" --frames 1010 --screenshot "$dir/rewarded_countdown.png" >/dev/null
-  rm -rf "$tmp"
-}
-
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens services)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2

@@ -11,6 +11,7 @@
 #include "characters/CharactersComponents.h"
 #include "content/AssetCheck.h"
 #include "content/LevelSetup.h"
+#include "content/MenuScreens.h"
 #include "content/ServicesSetup.h"
 #include "dev/SandboxScene.h"
 #include "dev/SandboxVisuals.h"
@@ -18,6 +19,7 @@
 #include "drawing/DrawingReport.h"
 #include "level/LevelContainter.h"
 #include "menus/MenusComponents.h"
+#include "menus/UIPanel.h"
 #include "platform/anim/TweenSystem.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/audio/AudioDevice.h"
@@ -146,6 +148,7 @@ bool InstallProgress(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
         return false;
     }
     services->launchLevel = options.level;
+    services->developer = options.developer;
     // The first-run date goes into the store; a fixed one keeps headless reports identical.
     if (rt.headless) services->today = [] { return LocalDate{2024, 1, 1}; };
     rt.AddSystem(std::move(services));
@@ -279,15 +282,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     if (!RegisterSceneFile(rt, "GamePlay", templates, levelScene, error)) return false;
     auto menuScreens = [](qb::Runtime& r, const std::vector<qb::GameObject*>& roots) {
         ApplyAdMode(r);
-        const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(r);
-        if (!screens) return;
-        for (qb::GameObject* root : roots) {
-            if (qb::Transform* pop = root->transform().Find("LoadingPop"))
-                screens->Spawn("LoadingOverlay", pop);
-        }
-        screens->Spawn("StartPanel");
-        screens->Spawn("Settings");
-        SpawnServiceScreens(r);
+        SpawnMenuScreens(r, roots);
     };
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);
@@ -302,6 +297,12 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
             return camera(point);
         };
     }
+    report.AddSection("ui", [](qb::Runtime& r) {
+        qb::Report::Json out = qb::Report::Json::array();
+        for (const std::string& name : UIPanel::ActiveNames(r))
+            out.push_back(name);
+        return out;
+    });
     rt.scenes().Register("Sandbox", [](qb::Runtime& r) {
         dev::BuildSandboxScene(r);
         dev::AddSandboxVisuals(r);

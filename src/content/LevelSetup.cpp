@@ -1,9 +1,11 @@
 #include "content/LevelSetup.h"
+
 #include "platform/core/AssetPaths.h"
 
 #include <filesystem>
 
 #include "characters/CharactersComponents.h"
+#include "content/MenuScreens.h"
 #include "hazards/HazardsComponents.h"
 #include "level/AttemptRecorder.h"
 #include "level/LevelComponents.h"
@@ -137,7 +139,8 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
 }
 
 void BuildLevelSceneExtras(qb::Runtime& rt, const std::vector<qb::GameObject*>& /*roots*/) {
-    if (const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(rt)) screens->Spawn("LevelHud");
+    if (const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(rt))
+        SpawnPauseBox(rt, screens->Spawn("LevelHud"));
 }
 
 }  // namespace content

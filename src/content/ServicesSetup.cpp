@@ -17,7 +17,6 @@
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/EventTable.h"
-#include "platform/ui/ScreenLibrary.h"
 #include "progress/PrefServices.h"
 #include "services/AdRequestRecord.h"
 #include "services/AppLovinInitializer.h"
@@ -132,17 +131,6 @@ void InstallServices(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
         return record ? record->ToJson() : qb::Report::Json::array();
     });
     report.AddSection("consent", [](qb::Runtime& r) { return ConsentJson(r); });
-}
-
-void SpawnServiceScreens(qb::Runtime& rt) {
-    const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(rt);
-    if (!screens) return;
-    static constexpr std::pair<const char*, const char*> kScreens[] = {
-        {"AdOverlay", "AdCanvas"}, {"ConsentForm", "ConsentCanvas"}};
-    for (const auto& [file, root] : kScreens) {
-        if (rt.Find(root)) continue;  // a return to the menu builds the scene again
-        if (qb::GameObject* screen = screens->Spawn(file)) rt.DontDestroyOnLoad(screen);
-    }
 }
 
 void ApplyAdMode(qb::Runtime& rt) {

@@ -29,8 +29,4 @@ void InstallServices(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Repo
 /// no ad is shown and every reward is granted at once.
 void ApplyAdMode(qb::Runtime& rt);
 
-/// Puts the consent form and the test ads over every scene, once per run: they outlive
-/// scene changes, as an interstitial shown on a replay stays up while the level reloads.
-void SpawnServiceScreens(qb::Runtime& rt);
-
 }  // namespace content

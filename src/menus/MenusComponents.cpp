@@ -3,17 +3,141 @@
 #include "menus/BGScaler.h"
 #include "menus/ColliderFixing.h"
 #include "menus/HideLoadingPop.h"
+#include "menus/MainMenu.h"
 #include "menus/NotDestroyOnLoad.h"
 #include "menus/ObjScaler.h"
+#include "menus/PanelKeys.h"
+#include "menus/PauseBox.h"
+#include "menus/QuitBox.h"
 #include "menus/SafeArea.h"
 #include "menus/ScalerUI.h"
-#include "menus/StartPanel.h"
+#include "menus/UICustomize.h"
+#include "menus/UIGameplay.h"
+#include "menus/UILevel.h"
+#include "menus/UIMap.h"
+#include "menus/UIPanel.h"
+#include "menus/UISelectLevel.h"
+#include "menus/UISelectMap.h"
+#include "menus/UISkin.h"
+#include "menus/WornSkinPicture.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+void RegisterMainMenu(qb::ComponentRegistry& r) {
+    r.Register<MainMenu>("MainMenu")
+        .Field("golds", &MainMenu::golds)
+        .Field("UIMenu", &MainMenu::UIMenu)
+        .Field("UIMap", &MainMenu::UIMap)
+        .Field("hideUI", &MainMenu::hideUI)
+        .Field("hintShoping", &MainMenu::hintShoping)
+        .Field("engMaterial", &MainMenu::engMaterial)
+        .Field("japMaterial", &MainMenu::japMaterial)
+        .Field("viMaterial", &MainMenu::viMaterial)
+        .Action("OpenShop", &MainMenu::OpenShop)
+        .Action("ToggleHideUI", &MainMenu::ToggleHideUI);
+    r.Register<UIGameplay>("UIGameplay")
+        .Field("btnSelectMap", &UIGameplay::btnSelectMap)
+        .Field("btnSkin", &UIGameplay::btnSkin)
+        .Field("btnPlay", &UIGameplay::btnPlay)
+        .Field("btnSettings", &UIGameplay::btnSettings)
+        .Field("uiSelectMap", &UIGameplay::uiSelectMap)
+        .Field("uiSkin", &UIGameplay::uiSkin)
+        .Field("uiSettings", &UIGameplay::uiSettings);
+    r.Register<WornSkinPicture>("WornSkinPicture");
+}
+
+void RegisterSelection(qb::ComponentRegistry& r) {
+    r.Register<UISelectMap>("UISelectMap")
+        .Field("mapParent", &UISelectMap::mapParent)
+        .Field("mapPrefab", &UISelectMap::mapPrefab)
+        .Field("uiBack", &UISelectMap::uiBack)
+        .Field("uiSelectLevel", &UISelectMap::uiSelectLevel)
+        .Field("btnBack", &UISelectMap::btnBack)
+        .Field("txtCurrentStar", &UISelectMap::txtCurrentStar);
+    r.Register<UIMap>("UIMap")
+        .Field("btnMap", &UIMap::btnMap)
+        .Field("txtMapTitle", &UIMap::txtMapTitle)
+        .Field("txtStarUnlock", &UIMap::txtStarUnlock)
+        .Field("txtCurrentStar", &UIMap::txtCurrentStar)
+        .Field("goUnlock", &UIMap::goUnlock)
+        .Field("pnlStar", &UIMap::pnlStar);
+    r.Register<UISelectLevel>("UISelectLevel")
+        .Field("levelParent", &UISelectLevel::levelParent)
+        .Field("levelPrefab", &UISelectLevel::levelPrefab)
+        .Field("uiBack", &UISelectLevel::uiBack)
+        .Field("btnBack", &UISelectLevel::btnBack)
+        .Field("imgStarFill", &UISelectLevel::imgStarFill)
+        .Field("imgUnlockFill", &UISelectLevel::imgUnlockFill)
+        .Field("txtTotalStar", &UISelectLevel::txtTotalStar)
+        .Field("txtTotalStarInMap", &UISelectLevel::txtTotalStarInMap)
+        .Field("txtLevel", &UISelectLevel::txtLevel)
+        .Field("txtUnlock", &UISelectLevel::txtUnlock)
+        .Field("starFillDuration", &UISelectLevel::starFillDuration)
+        .Field("unlockFillDuration", &UISelectLevel::unlockFillDuration);
+    r.Register<UILevel>("UILevel")
+        .Field("stars", &UILevel::stars)
+        .Field("icStarOpen", &UILevel::icStarOpen)
+        .Field("icStarClose", &UILevel::icStarClose)
+        .Field("icLineOn1", &UILevel::icLineOn1)
+        .Field("icLineOn2", &UILevel::icLineOn2)
+        .Field("icLineOff1", &UILevel::icLineOff1)
+        .Field("icLineOff2", &UILevel::icLineOff2)
+        .Field("line1", &UILevel::line1)
+        .Field("line2", &UILevel::line2)
+        .Field("line3", &UILevel::line3)
+        .Field("line4", &UILevel::line4)
+        .Field("goUnlock", &UILevel::goUnlock)
+        .Field("btnSelectLevel", &UILevel::btnSelectLevel)
+        .Field("txtLevel", &UILevel::txtLevel)
+        .Action("OpenLevel", &UILevel::OpenLevel);
+}
+
+void RegisterShop(qb::ComponentRegistry& r) {
+    r.Register<UICustomize>("UICustomize")
+        .Field("skinParent", &UICustomize::skinParent)
+        .Field("skinPrefab", &UICustomize::skinPrefab)
+        .Field("btnBack", &UICustomize::btnBack)
+        .Field("adsGold", &UICustomize::adsGold)
+        .Field("txtCoin", &UICustomize::txtCoin);
+    r.Register<UISkin>("UISkin")
+        .Field("btnSkinStatus", &UISkin::btnSkinStatus)
+        .Field("btnSkinPrice", &UISkin::btnSkinPrice)
+        .Field("txtPrice", &UISkin::txtPrice)
+        .Field("txtName", &UISkin::txtName)
+        .Field("txtUseStatus", &UISkin::txtUseStatus)
+        .Field("imgSkin", &UISkin::imgSkin)
+        .Field("Frame", &UISkin::Frame)
+        .Field("Use", &UISkin::Use)
+        .Field("Used", &UISkin::Used)
+        .Field("blueBtn", &UISkin::blueBtn)
+        .Field("greenBtn", &UISkin::greenBtn);
+}
+
+void RegisterKeys(qb::ComponentRegistry& r) {
+    r.Register<UIPanel>("UIPanel")
+        .Field("btnBack", &UIPanel::btnBack)
+        .Field("pauseBox", &UIPanel::pauseBox)
+        .Field("onBack", &UIPanel::onBack)
+        .Field("btnMain", &UIPanel::btnMain);
+    r.Register<PauseBox>("PauseBox")
+        .Field("btnResume", &PauseBox::btnResume)
+        .Field("btnRestart", &PauseBox::btnRestart)
+        .Field("btnHome", &PauseBox::btnHome);
+    r.Register<QuitBox>("QuitBox")
+        .Field("btnYes", &QuitBox::btnYes)
+        .Field("btnNo", &QuitBox::btnNo);
+    r.Register<PanelKeys>("PanelKeys");
+}
+
+}  // namespace
 
 void RegisterMenusComponents() {
     auto& registry = qb::ComponentRegistry::Global();
@@ -33,8 +157,8 @@ void RegisterMenusComponents() {
         .Field("box", &ColliderFixing::box)
         .Field("parent", &ColliderFixing::parent);
     registry.Register<HideLoadingPop>("HideLoadingPop");
-    registry.Register<StartPanel>("StartPanel")
-        .Field("dog", &StartPanel::dog)
-        .Action("Play", &StartPanel::Play)
-        .Action("OpenSettings", &StartPanel::OpenSettings);
+    RegisterMainMenu(registry);
+    RegisterSelection(registry);
+    RegisterShop(registry);
+    RegisterKeys(registry);
 }

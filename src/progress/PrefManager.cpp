@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "level/AttemptCalls.h"
+#include "menus/UICustomize.h"
 #include "menus/UISkin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -490,8 +491,10 @@ void PrefManager::CloseLoading() {
 }
 
 void PrefManager::OpenShop() {
-    // The shop panel reloads itself once it exists; until then the pop-up is only shown.
-    if (qb::GameObject* shop = shopPop.get()) shop->SetActive(true);
+    qb::GameObject* shop = shopPop.get();
+    if (!shop) return;
+    shop->SetActive(true);
+    if (UICustomize* panel = shop->GetComponent<UICustomize>()) panel->ReloadShop();
 }
 
 void PrefManager::ShowToast(const std::string& message) {

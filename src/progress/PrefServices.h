@@ -45,6 +45,8 @@ class PrefServices : public qb::EngineSystem {
     /// What the player must be told about their saved progress (it cannot be saved, or it
     /// was damaged); the store shows it once at start-up. Empty when all is well.
     std::string playerNotice;
+    /// The run was started with the developer flag: debug switches are shown.
+    bool developer = false;
     /// Today's date on the device; the local clock unless a run fixes it.
     std::function<LocalDate()> today = LocalToday;
 

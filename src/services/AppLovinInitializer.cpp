@@ -6,6 +6,7 @@
 
 #include "level/AttemptCalls.h"
 #include "level/GameController.h"
+#include "menus/UICustomize.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/ConsentSdk.h"
@@ -23,12 +24,13 @@ namespace {
 constexpr const char* kConsentKey = "cmp_accept";
 constexpr int kMaxRetryExponent = 6;
 
-}  // namespace
-
-bool AppLovinInitializer::LevelInPlay() {
+// A level is being played while its controller neither won, nor pauses, nor tears down.
+bool LevelInPlay() {
     const GameController* gcon = GameController::gcon;
     return gcon && !gcon->victory && !gcon->pausing;
 }
+
+}  // namespace
 
 bool AppLovinInitializer::CMP_ACCEPT() const {
     PrefServices* services = PrefServices::Of(runtime());
@@ -410,8 +412,12 @@ void AppLovinInitializer::GrantReward() {
             AttemptCalls::Of(runtime()).Post(AttemptCall::EarnDoubleCollect);
             break;
         case AdReward::AddCoin:
-            // The shop refreshes its labels itself once it exists (skin shop).
-            if (PrefManager::pref) PrefManager::pref->AddGold(quantity);
+            if (PrefManager* pref = PrefManager::pref) {
+                pref->AddGold(quantity);
+                qb::GameObject* shop = pref->shopPop.get();
+                if (UICustomize* panel = shop ? shop->GetComponent<UICustomize>() : nullptr)
+                    panel->ReloadShop();
+            }
             break;
     }
 }

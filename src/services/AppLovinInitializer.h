@@ -45,10 +45,6 @@ class AppLovinInitializer : public qb::Component {
     /// Level numbers at which consent is asked again (remote configuration).
     std::vector<int> SettingShowCMP;
 
-    /// A level is being played: its controller has neither won, nor paused, nor begun its
-    /// tear-down. Full-screen ads and the banner keep off it.
-    static bool LevelInPlay();
-
     /// Consent settled, so ads may be loaded: "cmp_accept" stored above 0.
     bool CMP_ACCEPT() const;
     /// Stores 1 for true and -1 for false under "cmp_accept".

@@ -55,8 +55,8 @@ TEST(BrokenDesignFiles, AFaultyScreenOrSceneStopsTheStartNamingFileAndPointer) {
          "to an object, no object 'DrawingManagr'"},
         {"ui/LevelHud.json", R"("call": "CollectGold")", R"("call": "CollectGould")",
          "assets/ui/LevelHud.json: /children/3/children/6/onClick/0/call: expected an action"},
-        {"ui/StartPanel.json", R"("sprite": "bg/morning.svg")", R"("sprite": "bg/mourning.svg")",
-         "assets/ui/StartPanel.json: /children/0/components/1/sprite: expected a sprite in "
+        {"ui/MainMenu.json", R"("sprite": "bg/morning.svg")", R"("sprite": "bg/mourning.svg")",
+         "assets/ui/MainMenu.json: /children/0/components/1/sprite: expected a sprite in "
          "assets/sprites, no file 'bg/mourning.svg'"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // A new player's way through the menu and back, in the real game headless: Play, then
 // Home (from the HUD or from the level-error panel) must leave every menu button free of
-// the loading pop-up, so Play and Settings work again.
+// the loading pop-up, so the map list's Back, Play and Settings work again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,6 +76,8 @@ TEST_F(WayBack, PlayHomePlayAndSettingsFromTheHudAndFromTheLevelErrorPanel) {
         ASSERT_TRUE(Tap(w.home));
         ASSERT_TRUE(RunUntilScene("LoadingScene"));
         EXPECT_FALSE(LoadingShown()) << "back on the menu, the pop-up is gone";
+        // Home opens the map list; its Back leads to the start panel.
+        ASSERT_TRUE(Tap("btnBack"));
     }
     EXPECT_TRUE(Tap("btnSettings")) << "not covered";
     EXPECT_TRUE(rt.Find("UISettings"));

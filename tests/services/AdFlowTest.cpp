@@ -130,10 +130,6 @@ struct EmptyCase {
     bool toast;
 };
 
-void PrintTo(const EmptyCase& c, std::ostream* os) {
-    *os << c.network;
-}
-
 class NothingToShow : public AdFlow, public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(NothingToShow, RewardedButtonReportsOnlineAndTellsThePlayerOffline) {

@@ -111,10 +111,6 @@ struct SettledCase {
     const char* remote;
 };
 
-void PrintTo(const SettledCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
 class SettledWithoutAnswer : public Gating, public ::testing::WithParamInterface<SettledCase> {};
 
 TEST_P(SettledWithoutAnswer, LoadsAdsWithoutAForm) {
@@ -162,10 +158,6 @@ struct LevelCase {
     bool asksAgain;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) {
-    *os << "level " << c.level;
-}
-
 class AskAgain : public Gating, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(AskAgain, AWinOnAListedLevelShowsTheFormAgain) {
@@ -190,10 +182,6 @@ struct FetchCase {
     const char* fetch;
     const char* logged;
 };
-
-void PrintTo(const FetchCase& c, std::ostream* os) {
-    *os << c.fetch;
-}
 
 class FetchOutcome : public Gating, public ::testing::WithParamInterface<FetchCase> {};
 

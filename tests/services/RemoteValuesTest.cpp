@@ -17,10 +17,6 @@ struct ListCase {
     std::optional<std::vector<int>> levels;
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
-}
-
 class LevelCmp : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(LevelCmp, ParsesCommaSeparatedLevels) {
@@ -61,10 +57,6 @@ struct MalformedCase {
     const char* message;  // part of the one error expected
     size_t values;        // values still served
 };
-
-void PrintTo(const MalformedCase& c, std::ostream* os) {
-    *os << c.message;
-}
 
 class MalformedRemoteConfig : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -23,10 +23,6 @@ struct TcfCase {
     bool personalised;
 };
 
-void PrintTo(const TcfCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
 class Tcf : public ::testing::TestWithParam<TcfCase> {};
 
 TEST_P(Tcf, DecidesAdsAndPersonalisedAds) {

@@ -13,7 +13,7 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* script,
                 const Report& report, const AppHooks& hooks) {
-    const int frames = options.frames > 0 ? options.frames : kDefaultFrames;
+    int frames = options.frames > 0 ? options.frames : kDefaultFrames;
     const Vec2 screen = hooks.screenSize ? hooks.screenSize() : Vec2{1080, 1920};
     for (int frame = 1; frame <= frames; ++frame) {
         rt.input().BeginFrame();
@@ -23,6 +23,10 @@ int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* sc
             script->Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
         }
         rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(kFrameSeconds) : kFrameSeconds);
+        if (rt.quitRequested()) {
+            frames = frame;  // the player quit: the report covers the frames run
+            break;
+        }
         if (frame == frames && !options.screenshotFile.empty()) {
             if (hooks.render) hooks.render();
             std::string error = "screenshots need the renderer";

@@ -26,7 +26,8 @@ const char* LaunchUsage() {
            "                  [--frames N] [--data-dir DIR] [--assets DIR] [--reset-progress]\n"
            "                  [--report FILE|-] [--watch OBJECT]... [--screenshot FILE]\n"
            "                  [--size WxH] [--safe-area L,T,R,B] [--services FILE]\n"
-           "                  [--remote-config FILE] [--replay FILE] [--help] [--version]\n";
+           "                  [--remote-config FILE] [--replay FILE] [--help] [--version]\n"
+           "                  [--developer]\n";
 }
 
 std::string LaunchVersion() {
@@ -49,6 +50,7 @@ std::string LaunchHelp() {
            "  --services FILE      test ads, network and consent behaviour (docs/cli.md)\n"
            "  --remote-config FILE remote configuration values and fetch outcome\n"
            "  --replay FILE        play a recorded attempt again (headless or in a window)\n"
+           "  --developer          show the developer's switches (the menu's HideUI toggle)\n"
            "  --help, --version    print this or the version and quit\n"
            "\n"
            "Keys: F11 or Alt+Enter toggles fullscreen.\n"
@@ -91,6 +93,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (flag == "--reset-progress") {
             o.resetProgress = true;
+        } else if (flag == "--developer") {
+            o.developer = true;
         } else if (flag == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (flag == "--seed") {

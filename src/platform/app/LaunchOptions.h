@@ -21,7 +21,8 @@ struct LaunchOptions {
     std::string screenshotFile;
     int level = 0;  // > 0: start this level directly
     bool resetProgress = false;
-    int width = 540;  // window size (or offscreen size of a headless screenshot)
+    bool developer = false;  // shows the developer's switches (the menu's HideUI toggle)
+    int width = 540;         // window size (or offscreen size of a headless screenshot)
     int height = 960;
     bool sizeGiven = false;              // --size was on the command line
     float safeInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels

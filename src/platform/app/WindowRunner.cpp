@@ -83,6 +83,11 @@ bool PumpEvents(Runtime& rt, const AppHooks& hooks, SDL_FingerID& finger, bool& 
                 }
                 input.KeyDown(KeyNameFromSdl(SDL_GetKeyName(e.key.keysym.sym)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float notches = e.wheel.preciseY;
+                input.Scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                break;
+            }
             case SDL_KEYUP:
                 input.KeyUp(KeyNameFromSdl(SDL_GetKeyName(e.key.keysym.sym)));
                 break;
@@ -111,6 +116,7 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) 
             if (i > 0) rt.input().BeginFrame();
             rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(dt) : dt);
         }
+        if (rt.quitRequested()) break;
         if (hooks.render) hooks.render();
         if (frame == options.frames && !options.screenshotFile.empty() && hooks.saveScreenshot) {
             std::string error;

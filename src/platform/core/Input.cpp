@@ -5,6 +5,8 @@ namespace qb {
 void Input::BeginFrame() {
     wentDown_ = false;
     wentUp_ = false;
+    keysDown_.clear();
+    scroll_ = 0.0f;
     if (releasePending_) {
         pressOnUi_ = false;
         releasePending_ = false;

@@ -21,6 +21,10 @@ class Input {
     /// Pointer position in screen pixels, origin top-left, y down.
     Vec2 pointerPosition() const { return position_; }
     bool GetKey(const std::string& keyName) const { return keys_.count(keyName) > 0; }
+    /// The key went down this frame (a held key's repeats do not count).
+    bool GetKeyDown(const std::string& keyName) const { return keysDown_.count(keyName) > 0; }
+    /// Wheel turn of this frame in notches, positive away from the user (content moves down).
+    float scrollDelta() const { return scroll_; }
 
     /// Raw state, for the UI itself.
     bool rawDown() const { return wentDown_; }
@@ -37,8 +41,11 @@ class Input {
     void PointerMove(Vec2 screen) { position_ = screen; }
     void PointerUp(Vec2 screen);
     void PointerUp() { PointerUp(position_); }
-    void KeyDown(const std::string& keyName) { keys_.insert(keyName); }
+    void KeyDown(const std::string& keyName) {
+        if (keys_.insert(keyName).second) keysDown_.insert(keyName);
+    }
     void KeyUp(const std::string& keyName) { keys_.erase(keyName); }
+    void Scroll(float notches) { scroll_ += notches; }
 
   private:
     bool wentDown_ = false;
@@ -48,6 +55,8 @@ class Input {
     bool releasePending_ = false;  // the press ended; forget its UI claim next frame
     Vec2 position_{};
     std::set<std::string> keys_;
+    std::set<std::string> keysDown_;  // went down this frame
+    float scroll_ = 0.0f;
 };
 
 }  // namespace qb

@@ -87,6 +87,9 @@ class Runtime {
     Scheduler& scheduler() { return scheduler_; }
     SceneManager& scenes() { return scenes_; }
     bool headless = true;  // virtual real time; no window, no sound device
+    /// Asks the run loop to end after the current frame (the player chose to quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     template <class T>
     T* AddSystem(std::unique_ptr<T> system);
@@ -135,6 +138,7 @@ class Runtime {
     std::vector<Handle> pendingComponentDestroy_;
     int buildDepth_ = 0;
     bool shuttingDown_ = false;
+    bool quitRequested_ = false;
     double accumulator_ = 0.0;
 
     Clock clock_;

@@ -120,6 +120,14 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_) {
         if (t == ancestor) return true;

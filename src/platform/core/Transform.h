@@ -53,6 +53,9 @@ class Transform {
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
+    /// Moves this transform to position `index` among its siblings (clamped), the others
+    /// keeping their order. Does nothing for a root.
+    void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* ancestor) const;
     Transform* Find(const std::string& childName) const;
 

@@ -6,8 +6,10 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace qb {
@@ -145,6 +147,17 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Field("interactable", &Button::interactable)
         .Custom("disabledSprite", SpriteField(&Button::disabledSprite))
         .Custom("onClick", ReadClickActions);
+    r.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("columns", &GridLayoutGroup::columns)
+        .Field("paddingTop", &GridLayoutGroup::paddingTop)
+        .Field("paddingBottom", &GridLayoutGroup::paddingBottom)
+        .Field("fitHeight", &GridLayoutGroup::fitHeight);
+    r.Register<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("wheelStep", &ScrollRect::wheelStep)
+        .Field("dragThreshold", &ScrollRect::dragThreshold);
     r.Register<Slider>("Slider")
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)

@@ -118,6 +118,11 @@ Button* UiSystem::pressedButton() const {
     return pressed_.get();
 }
 
+void UiSystem::CancelPress() {
+    if (Button* b = pressed_.get()) b->pressed_ = false;
+    pressed_.Reset();
+}
+
 void UiSystem::ConnectHooks(AppHooks& hooks) {
     hooks.tap = [this](const std::string& name) { return TapByName(name); };
 }

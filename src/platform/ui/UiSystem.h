@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Button.h"
 
 namespace qb {
 
@@ -38,6 +38,9 @@ class UiSystem : public EngineSystem {
     GameObject* ElementAt(Vec2 screenPoint) const;
     /// The button held down now, if any (it clicks when released over it).
     Button* pressedButton() const;
+
+    /// Forgets the held button without clicking it (a scroll view took the press over).
+    void CancelPress();
 
     /// Points the headless input script's taps at TapByName.
     void ConnectHooks(AppHooks& hooks);

@@ -1,0 +1,63 @@
+#include "menus/MainMenu.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Text.h"
+#include "progress/PrefManager.h"
+#include "progress/PrefServices.h"
+
+MainMenu* MainMenu::main = nullptr;
+
+void MainMenu::Awake() {
+    main = this;
+}
+
+void MainMenu::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void MainMenu::Start() {
+    PrefManager* pref = PrefManager::pref;
+    LabelToggle();
+    if (qb::GameObject* toggle = hideUI.get()) {
+        const PrefServices* services = PrefServices::Of(runtime());
+        toggle->SetActive(services && services->developer);
+    }
+    if (!pref) return;
+    pref->CloseLoading();
+    if (pref->BackToLevel) {
+        pref->BackToLevel = false;
+        if (UIMenu) UIMenu->SetActive(false);
+        if (UIMap) UIMap->SetActive(true);
+    }
+    if (hintShoping) hintShoping->SetActive(pref->CanShoping);
+    ChangeGoldValue();
+}
+
+void MainMenu::FixedUpdate() {
+    PrefManager* pref = PrefManager::pref;
+    if (pref && pref->loadingPop && pref->loadingPop->activeInHierarchy()) pref->CloseLoading();
+}
+
+void MainMenu::ChangeGoldValue() {
+    const int gold = PrefManager::pref ? PrefManager::pref->CurrentGold() : 0;
+    for (const auto& label : golds)
+        if (label) label->text = "x" + std::to_string(gold);
+}
+
+void MainMenu::OpenShop() {
+    if (PrefManager::pref) PrefManager::pref->OpenShop();
+}
+
+void MainMenu::ToggleHideUI() {
+    if (PrefManager* pref = PrefManager::pref) pref->hideUI = !pref->hideUI;
+    LabelToggle();
+}
+
+void MainMenu::LabelToggle() {
+    qb::GameObject* toggle = hideUI.get();
+    qb::Text* label = toggle ? toggle->GetComponentInChildren<qb::Text>(true) : nullptr;
+    if (!label) return;
+    const bool on = PrefManager::pref && PrefManager::pref->hideUI;
+    label->text = std::string("HideUI:") + (on ? "ON" : "OFF");
+}
