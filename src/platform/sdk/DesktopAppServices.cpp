@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Json.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "platform/sdk/NetworkReachability.h"
@@ -57,14 +58,13 @@ void DesktopAppServices::FetchAsync(double /*minimumCacheAgeSeconds*/,
                                     std::function<void(TaskOutcome)> done) {
     RemoteConfigFile file;
     if (!remoteConfig_.empty()) {
-        std::ifstream in(remoteConfig_, std::ios::binary);
         std::vector<std::string> errors;
-        if (!in) {
-            errors.push_back(remoteConfig_.string() + ": could not open");
-        } else {
-            std::ostringstream text;
-            text << in.rdbuf();
-            file = ParseRemoteConfigFile(text.str(), remoteConfig_.string(), errors);
+        try {
+            // Bounded: the file stands for a download, and a device or folder is no file.
+            const std::string text = ReadTextFile(remoteConfig_, remoteConfig_.string());
+            file = ParseRemoteConfigFile(text, remoteConfig_.string(), errors);
+        } catch (const JsonError& e) {
+            errors.push_back(e.what());
         }
         for (const std::string& e : errors)
             rt_.log().Error("remote config: " + e + " (the default stays)");
