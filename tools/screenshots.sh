@@ -13,6 +13,8 @@
 #   screens  the screen files of assets/ui as a player reaches them: the start panel, the
 #            settings panel, the loading overlay, the level HUD, the win panel after
 #            level 1's solution, and the start panel again after Play and Home
+#   menus    the main menu's panels on a first run: the start panel, the map list, the
+#            level list of map 1, the skin shop, and the pause box of level 1 (Esc)
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -82,8 +84,36 @@ section_screens() {
   rm -f "$script"
 }
 
+# One picture after taps 10 frames apart: menu_shot <file> <frames> [button...]
+menu_shot() {
+  local file="$1" frames="$2" script events="" frame=10 name
+  shift 2
+  for name in "$@"; do
+    events+="${events:+, }{\"frame\": $frame, \"tap\": \"$name\"}"
+    frame=$((frame + 10))
+  done
+  script="$(mktemp)"
+  echo "{\"events\": [$events]}" >"$script"
+  fitted_shot "$file" "$frames" "$size" --input "$script"
+  rm -f "$script"
+}
+
+section_menus() {
+  local dir="$out/menus" script
+  mkdir -p "$dir"
+  menu_shot "$dir/start.png" 40
+  menu_shot "$dir/maps.png" 40 btnSelectMap
+  menu_shot "$dir/levels.png" 80 btnSelectMap btnMap1
+  menu_shot "$dir/shop.png" 40 btnSkin
+  script="$(mktemp)"
+  echo '{"events": [{"frame": 40, "key": "Escape", "state": "down"},
+                    {"frame": 41, "key": "Escape", "state": "up"}]}' >"$script"
+  fitted_shot "$dir/pause.png" 60 "$size" --level 1 --input "$script"
+  rm -f "$script"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens menus)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
