@@ -15,6 +15,8 @@
 #            level 1's solution, and the start panel again after Play and Home
 #   menus    the main menu's panels on a first run: the start panel, the map list, the
 #            level list of map 1, the skin shop, and the pause box of level 1 (Esc)
+#   replay   a won attempt watched again from the win panel (level 1's solution): the
+#            replay in progress with its tag and 2x toggle, and the win panel it returns to
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -112,8 +114,19 @@ section_menus() {
   rm -f "$script"
 }
 
+section_replay() {
+  local dir="$out/replay" script
+  mkdir -p "$dir"
+  script="$(mktemp)"
+  jq '.events += [{"frame": 720, "tap": "btnWatchReplay"}]' \
+    "$root/assets/levels/solutions/level1.json" >"$script"
+  shot "$dir/replay_in_progress.png" 1000 1 "$script"
+  shot "$dir/replay_back_on_win_panel.png" 1800 1 "$script"
+  rm -f "$script"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens menus)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens menus replay)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2

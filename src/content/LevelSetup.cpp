@@ -6,17 +6,20 @@
 
 #include "characters/CharactersComponents.h"
 #include "content/MenuScreens.h"
+#include "content/ServicesSetup.h"
 #include "hazards/HazardsComponents.h"
 #include "level/AttemptRecorder.h"
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
 #include "level/LevelRunRecord.h"
+#include "level/WonAttempts.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "platform/sdk/LinkOpener.h"
+#include "platform/storage/TextTable.h"
 #include "platform/ui/ScreenLibrary.h"
 #include "progress/PrefServices.h"
 #include "services/ServicesComponents.h"
@@ -67,6 +70,14 @@ void AddReportSections(qb::Report& report) {
         const Attempt* first = recorder ? recorder->first() : nullptr;
         return first ? qb::Report::Json(first->ToJson()) : qb::Report::Json(nullptr);
     });
+    report.AddSection("wonAttempts", [](qb::Runtime& r) {
+        qb::Report::Json levels = qb::Report::Json::array();
+        if (const WonAttempts* won = r.GetSystem<WonAttempts>()) {
+            for (const auto& entry : won->all())
+                levels.push_back(entry.first);
+        }
+        return levels;
+    });
     report.AddSection("attempts", [](qb::Runtime& r) {
         qb::Report::Json out = qb::Report::Json::array();
         if (const AttemptRecorder* recorder = r.GetSystem<AttemptRecorder>()) {
@@ -107,6 +118,15 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
     }
     rt.AddSystem(std::make_unique<LevelRunRecord>());
     rt.AddSystem(std::make_unique<AttemptRecorder>(options.seed));
+    if (const std::filesystem::path folder = RunDataFolder(rt, options); !folder.empty()) {
+        std::string why;
+        if (auto table = qb::TextTable::Open(folder, "won_attempts", why)) {
+            table->SetErrorHandler([&rt](const std::string& text) { rt.log().Error(text); });
+            rt.AddSystem(std::make_unique<WonAttempts>(std::move(table), rt.log()));
+        } else {
+            rt.log().Error(why + "; won attempts are not kept");
+        }
+    }
     AddReportSections(report);
 
     std::vector<std::filesystem::path> files;

@@ -4,6 +4,7 @@
 #include "drawing/DrawingManager.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
+#include "level/WonAttempts.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 
@@ -59,6 +60,9 @@ void AttemptRecorder::End(const GameController& controller) {
     if (controller_.get() != &controller) return;
     Capture();
     ended_.push_back({current_->result, currentIsPlayback_});
+    if (current_->result.outcome == "win" && !currentIsPlayback_) {
+        if (WonAttempts* won = WonAttempts::Current()) won->Save(*current_);
+    }
     controller_ = nullptr;
     playback_.reset();
 }

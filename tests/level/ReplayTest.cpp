@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestTempFolder.h"
+#include "platform/storage/TextTable.h"
 
 namespace {
 
@@ -130,6 +131,47 @@ TEST(WatchAgain, ReplaysTheWinAndReturnsToItsPanelPayingNothingTwice) {
     EXPECT_TRUE(r["watch"]["WinPanel"]["active"]);
     EXPECT_EQ(r["store"]["Gold"], 20);
     EXPECT_EQ(r["events"], json::array({"PLAY_LEVEL_1", "WIN_LEVEL_1"}));
+}
+
+// A won attempt is kept in the store file across restarts; damaged rows beside it (not
+// JSON, a broken field, a row whose level is not its key) are skipped with a log line.
+TEST(WonAttemptsTable, KeepsTheLastWinAndSkipsDamagedRows) {
+    qb::test::TempFolder dir;
+    const fs::path data = dir.Path() / "data";
+    json r;
+    ASSERT_EQ(RunGame("--level 1 --frames 800 --data-dir " + data.string() + " --input " +
+                          QB_SOURCE_DIR + "/assets/levels/solutions/level1.json",
+                      dir.Path() / "won.json", r),
+              0);
+    const json kept = r["attempt"];
+    {
+        std::string error;
+        auto table = qb::TextTable::Open(data, "won_attempts", error);
+        ASSERT_TRUE(table) << error;
+        table->Put(2, "{not json");
+        json broken = kept;
+        broken["level"] = 3;
+        broken["random"][0] = "zz";
+        table->Put(3, broken.dump());
+        json elsewhere = kept;
+        elsewhere["level"] = 5;
+        table->Put(4, elsewhere.dump());
+    }
+    ASSERT_EQ(
+        RunGame("--level 1 --frames 30 --data-dir " + data.string(), dir.Path() / "again.json", r),
+        0);
+    EXPECT_EQ(r["wonAttempts"], json::array({1}));
+    std::vector<std::string> errors;
+    for (const json& line : r["log"])
+        if (line["level"] == "error") errors.push_back(line["text"]);
+    ASSERT_EQ(errors.size(), 3u) << json(errors).dump();
+    EXPECT_NE(errors[0].find("table won_attempts row 2: parse error"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("row 3: /random/0: expected 16 lower-case hex digits (skipped)"),
+              std::string::npos)
+        << errors[1];
+    EXPECT_NE(errors[2].find("row 4: /level: expected 4, got 5 (skipped)"), std::string::npos)
+        << errors[2];
 }
 
 }  // namespace
