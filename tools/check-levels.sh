@@ -2,7 +2,9 @@
 # Proves every level of assets/levels: its layout loads, its reference solution
 # (assets/levels/solutions/levelN.json) wins with the stars recorded in it under every
 # seed of CHECK_SEEDS (default "1 2 3": a win that needs one lucky seed is no solution),
-# and a short line drawn far from every dog loses (the level needs its line).
+# and a short line drawn far from every dog loses (the level needs its line), on every
+# screen size of CHECK_SIZES (default "1080x1920", the reference screen; e.g.
+# CHECK_SIZES="1080x1920 1080x2400 1536x2048" adds a tall and a wide phone).
 #
 #   tools/check-levels.sh [path/to/quellbrook] [level numbers...]
 #
@@ -15,6 +17,14 @@ set -uo pipefail
 
 read -r -a seeds <<<"${CHECK_SEEDS:-1 2 3}"
 [ ${#seeds[@]} -gt 0 ] || { echo "check-levels: CHECK_SEEDS names no seed" >&2; exit 2; }
+read -r -a sizes <<<"${CHECK_SIZES:-1080x1920}"
+[ ${#sizes[@]} -gt 0 ] || { echo "check-levels: CHECK_SIZES names no size" >&2; exit 2; }
+for size in "${sizes[@]}"; do
+  [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || {
+    echo "check-levels: CHECK_SIZES: expected WxH in pixels, got '$size'" >&2
+    exit 2
+  }
+done
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 game="${1:-$root/build/quellbrook}"
@@ -46,8 +56,9 @@ trap 'rm -rf "$work"' EXIT
 
 default_probe='[[-3.0,3.2],[-2.8,3.2],[-2.6,3.2],[-2.4,3.2]]'
 
-# Writes the jobs: "<level> <kind> <input file> <frames> <seed>" per line; the solution
-# runs once per seed (kinds solution1, solution2, ...), the probe with the first seed.
+# Writes the jobs: "<level> <kind> <input file> <frames> <seed> <size>" per line; on each
+# size the solution runs once per seed (kinds solution1@WxH, ...), the probe with the
+# first seed.
 : >"$work/jobs"
 for n in "${numbers[@]}"; do
   sol="$solutions/level$n.json"
@@ -56,15 +67,18 @@ for n in "${numbers[@]}"; do
   frames="$(jq -r '.frames // 960' "$sol")"
   jq --argjson fallback "$default_probe" \
     '{events: [{frame: 12, stroke: (.probe // $fallback), step: 2}]}' "$sol" >"$work/probe$n.json"
-  for seed in "${seeds[@]}"; do
-    echo "$n solution$seed $sol $frames $seed" >>"$work/jobs"
+  for size in "${sizes[@]}"; do
+    for seed in "${seeds[@]}"; do
+      echo "$n solution$seed@$size $sol $frames $seed $size" >>"$work/jobs"
+    done
+    echo "$n probe@$size $work/probe$n.json $frames ${seeds[0]} $size" >>"$work/jobs"
   done
-  echo "$n probe $work/probe$n.json $frames ${seeds[0]}" >>"$work/jobs"
 done
 
 run_job() {
-  local n="$1" kind="$2" input="$3" frames="$4" seed="$5"
-  SDL_AUDIODRIVER=dummy "$GAME" --headless --level "$n" --seed "$seed" --input "$input" --frames "$frames" \
+  local n="$1" kind="$2" input="$3" frames="$4" seed="$5" size="$6"
+  SDL_AUDIODRIVER=dummy "$GAME" --headless --size "$size" --level "$n" --seed "$seed" \
+    --input "$input" --frames "$frames" \
     --report "$WORK/$kind.$n.report" >"$WORK/$kind.$n.out" 2>&1
   echo $? >"$WORK/$kind.$n.code"
 }
@@ -109,15 +123,17 @@ for n in "${numbers[@]}"; do
     problems+=("solution: expected an input script with \"events\" and a number \"stars\"")
   else
     stars="$(jq -r '.stars' "$sol")"
-    for seed in "${seeds[@]}"; do
-      why="$(verdict "solution$seed" "$n" win "$stars")"
-      [ -n "$why" ] && problems+=("seed $seed: $why")
+    for size in "${sizes[@]}"; do
+      for seed in "${seeds[@]}"; do
+        why="$(verdict "solution$seed@$size" "$n" win "$stars")"
+        [ -n "$why" ] && problems+=("$size seed $seed: $why")
+      done
+      why="$(verdict "probe@$size" "$n" loss "")"
+      [ -n "$why" ] && problems+=("$size: $why")
     done
-    why="$(verdict probe "$n" loss "")"
-    [ -n "$why" ] && problems+=("$why")
   fi
   if [ ${#problems[@]} -eq 0 ]; then
-    echo "level $n: ok (solution wins with $stars stars under seeds ${seeds[*]}, a far line loses)"
+    echo "level $n: ok (solution wins with $stars stars under seeds ${seeds[*]} on ${sizes[*]}, a far line loses)"
     passed=$((passed + 1))
   else
     echo "level $n: FAILED: $(IFS=';'; echo "${problems[*]}")"

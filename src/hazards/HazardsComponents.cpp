@@ -29,7 +29,7 @@ void RegisterHazardsComponents() {
         .Field("pushObj", &PushMachine::pushObj)
         .Custom("firstSpeed", Bounded(&PushMachine::firstSpeed, 0.0f, 100.0f))
         .Required("pushObj", "a reference to the part the machine pushes")
-        .Required("firstSpeed", "the machine's speed in world units per second (0 to 100)");
+        .Required("firstSpeed", "the machine's speed in the layout's units per second (0 to 100)");
     r.Register<SpikePushMachine>("SpikePushMachine").Field("parent", &SpikePushMachine::parent);
     r.Register<WaterFloating>("WaterFloating")
         .Field("waterLevel", &WaterFloating::waterLevel)
@@ -37,7 +37,7 @@ void RegisterHazardsComponents() {
         .Custom("bounceDamp", Bounded(&WaterFloating::bounceDamp, 0.0f))
         .Field("buoyancyCentreOffset", &WaterFloating::buoyancyCentreOffset)
         .Field("FloatingObjsTag", &WaterFloating::FloatingObjsTag)
-        .Required("waterLevel", "the world height of the water surface")
+        .Required("waterLevel", "the height of the water surface in the layout's units")
         .Required("FloatingObjsTag", "the tags of the objects that float, separated by commas");
     r.Register<WoodController>("WoodController")
         .Field("fire", &WoodController::fire)

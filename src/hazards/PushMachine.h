@@ -12,7 +12,7 @@ class PushMachine : public qb::Component {
 
     qb::Ref<qb::GameObject> pushObj;  // the part that is pushed
     bool pushing = false;             // the machine runs
-    float firstSpeed = 0.0f;          // normal speed, world units per second
+    float firstSpeed = 0.0f;          // normal speed, the parent's units per second
     float speedPush = 0.0f;           // current speed
 
     /// On: runs at `firstSpeed`; off: stands still with speed 0. The level controller

@@ -1,5 +1,7 @@
 #include "hazards/WaterFloating.h"
 
+#include <cmath>
+
 #include "characters/BeeController2.h"
 #include "level/GameController.h"
 #include "platform/physics/Collider2D.h"
@@ -18,7 +20,13 @@ void WaterFloating::OnTriggerStay2D(qb::Collider2D& other) {
     const qb::Transform& t = other.gameObject().transform();
     const qb::Vec2 offset = qb::Rotate(buoyancyCentreOffset.xy(), t.rotation());
     actionPoint = t.position() + qb::Vec3(offset);
-    forceFactor = 1.0f - (actionPoint.y - waterLevel) / floatHeight;
+    // The surface and the float height are in the units of the layout holding the water, so
+    // a layout fitted to a taller screen keeps its water where its picture is.
+    const qb::Transform* layout = transform().parent();
+    const float surface =
+        layout ? layout->TransformPoint(qb::Vec3(0, waterLevel, 0)).y : waterLevel;
+    const float height = layout ? floatHeight * std::abs(layout->lossyScale().y) : floatHeight;
+    forceFactor = 1.0f - (actionPoint.y - surface) / height;
     if (forceFactor <= 0.0f) return;
     const float f = forceFactor - body->velocity().y * bounceDamp;
     const qb::Vec2 g = qb::Physics2D::gravity();

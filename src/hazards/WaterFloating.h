@@ -10,7 +10,9 @@
 
 class WaterFloating : public qb::Component {
   public:
-    float waterLevel = 0.0f;  // world height of the surface
+    /// Height of the surface and the lift's reach above it, in the units of the parent
+    /// (the layout): a fitted layout scales them with itself.
+    float waterLevel = 0.0f;
     float floatHeight = 2.0f;
     float bounceDamp = 0.05f;
     qb::Vec3 buoyancyCentreOffset{};  // where the lift acts, turned with the object

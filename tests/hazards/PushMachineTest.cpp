@@ -65,6 +65,19 @@ TEST_F(PushMachineTest, PushesAlongItsOwnAxisAtItsSpeedAndStopsAtLocalFive) {
     }
 }
 
+TEST_F(PushMachineTest, AFittedLayoutPushesInItsOwnUnits) {
+    // The machine inside a layout shrunk to 0.8: its speed is in the layout's units, so
+    // the part covers the same local distance in the same time as at full size.
+    qb::GameObject* layout = rt.CreateObject("Layout");
+    layout->transform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    Build(3.0f, true);
+    machine->transform().SetParent(&layout->transform(), false);
+    machine->Pushing(true);
+    Step(25);  // 0.5 s at 2 units/s
+    EXPECT_NEAR(LocalX(), 4.0f, 0.05f);
+    EXPECT_NEAR(part->transform().position().x, 0.8f * 4.0f, 0.05f);
+}
+
 TEST_F(PushMachineTest, APartStartingAtOrBeyondLocalFiveNeverMoves) {
     for (float start : {5.0f, 6.5f}) {
         Build(start, false);

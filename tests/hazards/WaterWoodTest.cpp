@@ -72,6 +72,27 @@ TEST_F(WaterTest, ListedObjectsFloatUpToTheSurfaceAndOthersSink) {
     EXPECT_LT(stone->position().y, -20.0f) << "a tag that is not listed falls through";
 }
 
+TEST_F(WaterTest, AFittedLayoutKeepsItsSurfaceAndLiftReachInItsOwnUnits) {
+    // A layout shrunk to 0.8 and moved up, as a tall screen fits it: the surface at layout
+    // height 1 lies at world 1 + 0.8, and the lift reaches 0.8 x floatHeight above it.
+    qb::GameObject* layout = rt.CreateObject("Layout");
+    layout->transform().SetPosition(qb::Vec2{0.0f, 1.0f});
+    layout->transform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    qb::GameObject* pool = Box("Water", {0.0f, -2.0f}, {6.0f, 6.0f}, true);
+    pool->transform().SetParent(&layout->transform(), false);
+    auto* fitted = pool->AddComponent<WaterFloating>();
+    fitted->waterLevel = 1.0f;
+    fitted->floatHeight = 0.5f;
+    fitted->bounceDamp = 1.0f;
+    fitted->FloatingObjsTag = "Float";
+    water->FloatingObjsTag = "";  // the fixture's own pool lifts nothing here
+    qb::Rigidbody2D* crate = Floater("Float", 0.8f, 1.0f);
+    StepSeconds(15.0);
+    // A mass of 1 rests where the lift equals its weight: at the surface.
+    EXPECT_NEAR(crate->position().y, 1.8f, 0.05f);
+    EXPECT_LT(std::abs(crate->velocity().y), 0.1f);
+}
+
 TEST_F(WaterTest, NothingIsLiftedBeforeTheLevelIsPlayed) {
     gcon->playing = false;
     qb::Rigidbody2D* body = Floater("Float", -1.0f, 0.0f);
