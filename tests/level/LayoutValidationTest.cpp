@@ -148,7 +148,7 @@ TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
              l["layout"]["children"][1]["components"] = {
                  {{"type", "WaterFloating"}, {"FloatingObjsTag", "Float"}}};
          },
-         "/layout/children/1/components/0/waterLevel: expected the world height of the water"},
+         "/layout/children/1/components/0/waterLevel: expected the height of the water"},
         {"water lift with no height",
          [](qb::Json& l) {
              l["layout"]["children"][1]["components"] = {{{"type", "WaterFloating"},
