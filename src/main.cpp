@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         return qb::RunHeadless(rt, *options, script ? &*script : nullptr, report, hooks);
     }
-    const int code = qb::RunWindow(rt, *options, hooks);
+    const int code = qb::RunWindow(rt, *options, script ? &*script : nullptr, report, hooks);
     if (window) SaveWindowState(*options, *window);
     return code;
 }

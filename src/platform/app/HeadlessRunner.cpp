@@ -14,14 +14,9 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* script,
                 const Report& report, const AppHooks& hooks) {
     int frames = options.frames > 0 ? options.frames : kDefaultFrames;
-    const Vec2 screen = hooks.screenSize ? hooks.screenSize() : Vec2{1080, 1920};
     for (int frame = 1; frame <= frames; ++frame) {
         rt.input().BeginFrame();
-        if (script) {
-            // Events of frame 0 and earlier are fed before the first frame.
-            if (frame == 1) script->Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
-            script->Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
-        }
+        if (script) FeedScriptFrame(rt, *script, frame, hooks);
         rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(kFrameSeconds) : kFrameSeconds);
         if (rt.quitRequested()) {
             frames = frame;  // the player quit: the report covers the frames run
@@ -36,12 +31,23 @@ int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* sc
             }
         }
     }
-    if (!options.reportFile.empty()) {
-        std::string error;
-        if (!Report::Write(report.Build(rt, frames, options.watch), options.reportFile, error)) {
-            std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
-            return 1;
-        }
+    return WriteRequestedReport(rt, options, report, frames);
+}
+
+void FeedScriptFrame(Runtime& rt, const InputScript& script, int frame, const AppHooks& hooks) {
+    const Vec2 screen = hooks.screenSize ? hooks.screenSize() : Vec2{1080, 1920};
+    // Events of frame 0 and earlier are fed before the first frame.
+    if (frame == 1) script.Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+    script.Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+}
+
+int WriteRequestedReport(Runtime& rt, const LaunchOptions& options, const Report& report,
+                         int frames) {
+    if (options.reportFile.empty()) return 0;
+    std::string error;
+    if (!Report::Write(report.Build(rt, frames, options.watch), options.reportFile, error)) {
+        std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }

@@ -15,4 +15,12 @@ class Runtime;
 int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* script,
                 const Report& report, const AppHooks& hooks);
 
+/// Feeds the script's events of `frame` (and, on the first frame, those of frame 0) to the
+/// runtime's input; shared by the headless and the window loops.
+void FeedScriptFrame(Runtime& rt, const InputScript& script, int frame, const AppHooks& hooks);
+
+/// Writes the report when --report asked for one; returns the exit code (1 when it fails).
+int WriteRequestedReport(Runtime& rt, const LaunchOptions& options, const Report& report,
+                         int frames);
+
 }  // namespace qb

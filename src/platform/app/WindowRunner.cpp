@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 
@@ -100,14 +101,17 @@ bool PumpEvents(Runtime& rt, const AppHooks& hooks, SDL_FingerID& finger, bool& 
 
 }  // namespace
 
-int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) {
+int RunWindow(Runtime& rt, const LaunchOptions& options, const InputScript* script,
+              const Report& report, const AppHooks& hooks) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     SDL_FingerID finger = 0;
     bool fingerDown = false;
-    for (int frame = 1; options.frames <= 0 || frame <= options.frames; ++frame) {
+    int frame = 1;
+    for (; options.frames <= 0 || frame <= options.frames; ++frame) {
         rt.input().BeginFrame();
         if (!PumpEvents(rt, hooks, finger, fingerDown)) break;
+        if (script) FeedScriptFrame(rt, *script, frame, hooks);
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, 0.25f);
         last = now;
@@ -116,7 +120,10 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) 
             if (i > 0) rt.input().BeginFrame();
             rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(dt) : dt);
         }
-        if (rt.quitRequested()) break;
+        if (rt.quitRequested()) {
+            ++frame;  // this frame ran: the report covers it
+            break;
+        }
         if (hooks.render) hooks.render();
         if (frame == options.frames && !options.screenshotFile.empty() && hooks.saveScreenshot) {
             std::string error;
@@ -131,7 +138,7 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const AppHooks& hooks) 
         const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
-    return 0;
+    return WriteRequestedReport(rt, options, report, frame - 1);
 }
 
 }  // namespace qb

@@ -79,3 +79,31 @@ TEST_F(HeadlessRunTest, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
 }
 
 }  // namespace
+
+// A window run takes the same input script and writes the same report fields, so a walk
+// through the menus can be checked in a real window too.
+TEST_F(HeadlessRunTest, AWindowRunFeedsTheScriptAndWritesItsReport) {
+    std::ofstream(dir / "walk.json") << R"({"events":[
+        {"frame":30,"tap":"btnPlay"},
+        {"frame":200,"tap":"btnHome"},
+        {"frame":330,"tap":"btnBack"},
+        {"frame":360,"tap":"btnPlay"}]})";
+    const std::string walk = " --frames 500 --input " + (dir / "walk.json").string();
+    ASSERT_EQ(RunGame("--headless" + walk + " --report " + (dir / "headless.json").string()), 0);
+    // Without a display the window is an offscreen one; everything else is the window loop.
+    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(RunGame("--data-dir " + dir.string() + walk + " --report " +
+                      (dir / "window-report.json").string()),
+              0);
+    const auto scenesOf = [](const std::string& text) {
+        const auto from = text.find("\"scenes\"");
+        return from == std::string::npos ? std::string()
+                                         : text.substr(from, text.find(']', from) - from);
+    };
+    const std::string scenes = scenesOf(ReadFile(dir / "window-report.json"));
+    // Play, Home, Play: the level scene twice with the menu between.
+    EXPECT_NE(scenes.find("\"GamePlay\",\n    \"LoadingScene\",\n    \"GamePlay\""),
+              std::string::npos)
+        << scenes;
+    EXPECT_EQ(scenes, scenesOf(ReadFile(dir / "headless.json")));
+}
