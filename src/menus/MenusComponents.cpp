@@ -2,7 +2,6 @@
 
 #include "menus/BGScaler.h"
 #include "menus/ColliderFixing.h"
-#include "menus/HideLoadingPop.h"
 #include "menus/MainMenu.h"
 #include "menus/NotDestroyOnLoad.h"
 #include "menus/ObjScaler.h"
@@ -156,7 +155,6 @@ void RegisterMenusComponents() {
     registry.Register<ColliderFixing>("ColliderFixing")
         .Field("box", &ColliderFixing::box)
         .Field("parent", &ColliderFixing::parent);
-    registry.Register<HideLoadingPop>("HideLoadingPop");
     RegisterMainMenu(registry);
     RegisterSelection(registry);
     RegisterShop(registry);

@@ -450,19 +450,9 @@ void PrefManager::OpenRateBox() {
 
 qb::Sequence PrefManager::LoadSlider(int scene, bool opengame, bool openMap) {
     qb::Runtime& rt = runtime();
-    // Counted until the sequence ends or is stopped (its frame then goes with the guard).
-    struct Switching {
-        qb::Ref<PrefManager> self;
-        explicit Switching(PrefManager* p) : self(p) { ++p->switches_; }
-        ~Switching() {
-            if (PrefManager* p = self.get()) --p->switches_;
-        }
-    } switching(this);
-    switchLoad_.reset();
     if (opengame) {
         if (AudioManager::Instance) AudioManager::Instance->StopSound();
         auto load = rt.scenes().LoadSceneAsync("LoadingScene");
-        switchLoad_ = load;
         while (!load->isDone)
             co_await qb::NextFrame();
         co_return;
@@ -473,13 +463,8 @@ qb::Sequence PrefManager::LoadSlider(int scene, bool opengame, bool openMap) {
     co_await qb::Wait(0.015);
     if (AudioManager::Instance) AudioManager::Instance->StopSound();
     auto load = rt.scenes().LoadSceneAsync(name);
-    switchLoad_ = load;
     while (!load->isDone)
         co_await qb::NextFrame();
-}
-
-bool PrefManager::switchingScene() const {
-    return switches_ > 0 && !(switchLoad_ && switchLoad_->isDone);
 }
 
 void PrefManager::OpenGame() {

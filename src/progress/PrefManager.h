@@ -20,7 +20,6 @@ namespace qb {
 class GameObject;
 class KeyValueStore;
 class MemoryStore;
-struct SceneLoad;
 }  // namespace qb
 
 class UISkin;
@@ -104,9 +103,6 @@ class PrefManager : public qb::Component {
     qb::Sequence LoadSlider(int scene, bool opengame, bool openMap);
     void OpenGame();
     void CloseLoading();
-    /// From the start of a LoadSlider switch until its scene has loaded (its pop-up
-    /// belongs on screen meanwhile).
-    bool switchingScene() const;
     void OpenShop();
     void ShowToast(const std::string& message);
 
@@ -128,6 +124,4 @@ class PrefManager : public qb::Component {
     void OpenRateBox();
 
     mutable std::unique_ptr<qb::MemoryStore> fallbackStore_;
-    int switches_ = 0;                           // LoadSlider sequences running
-    std::shared_ptr<qb::SceneLoad> switchLoad_;  // the newest one's load, once requested
 };
