@@ -9,27 +9,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "content/GameSetup.h"
+#include "HeadlessAttempt.h"
 #include "level/LevelLayouts.h"
-#include "platform/app/AppHooks.h"
-#include "platform/app/InputScript.h"
-#include "platform/app/LaunchOptions.h"
-#include "platform/app/Report.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Runtime.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -80,39 +71,15 @@ std::string RandomStroke(std::mt19937& rng) {
 // start (a fault of the tool or the assets, not of the stroke).
 bool RunAttempt(int level, uint64_t seed, const std::string& stroke, Tally& tally,
                 std::string& error) {
-    const auto options =
-        qb::ParseLaunchOptions({"--headless", "--level", std::to_string(level), "--seed",
-                                std::to_string(seed), "--frames", std::to_string(kFrames)},
-                               error);
-    const auto script = qb::InputScript::Parse(stroke, "stroke", error);
-    if (!options || !script) return false;
-    qb::Runtime rt(seed);
-    rt.headless = true;
-    rt.log().SetEcho(false);
-    qb::Report report;
-    qb::AppHooks hooks;
-    rt.AddSystem(std::make_unique<qb::UiSystem>(rt))->ConnectHooks(hooks);
-    qb::Screen::SetSize(1080, 1920);
-    hooks.worldToScreen = [](qb::Vec2 world) {
-        qb::Camera* cam = qb::Camera::main();
-        return cam ? cam->WorldToScreenPoint(qb::Vec3(world)).xy() : world;
-    };
-    if (!content::InstallGame(rt, *options, report, hooks, error)) return false;
-    rt.scenes().LoadScene(rt, content::LaunchScene(*options));
+    auto attempt = tools::HeadlessAttempt::Start(level, seed, stroke, error);
+    if (!attempt) return false;
     for (int frame = 1; frame <= kFrames; ++frame) {
-        rt.input().BeginFrame();
-        if (frame == 1) script->Apply(0, rt.input(), {1080, 1920}, hooks.worldToScreen, hooks.tap);
-        script->Apply(frame, rt.input(), {1080, 1920}, hooks.worldToScreen, hooks.tap);
-        const auto start = std::chrono::steady_clock::now();
-        rt.Frame(1.0f / 60.0f);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        const double ms = attempt->Step();
         ++tally.frames;
         if (ms > kBudgetMs) ++tally.overBudget;
         if (ms > tally.worstMs) tally.worstMs = ms;
     }
-    for (qb::GameObject* go : rt.Objects()) {
+    for (qb::GameObject* go : attempt->runtime().Objects()) {
         const qb::Vec3 p = go->transform().position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) ||
             !std::isfinite(go->transform().rotation())) {
@@ -121,7 +88,7 @@ bool RunAttempt(int level, uint64_t seed, const std::string& stroke, Tally& tall
                          static_cast<unsigned long long>(seed), go->name.c_str());
         }
     }
-    const qb::Report::Json built = report.Build(rt, kFrames, {});
+    const qb::Report::Json built = attempt->BuildReport();
     if (built.value("drewLines", 0) > 0) ++tally.lines;
     if (built.value("outcome", std::string()) == "win") ++tally.wins;
     ++tally.strokes;
