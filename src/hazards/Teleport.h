@@ -1,5 +1,7 @@
 // A teleport: whatever enters its trigger is carried to `endPos`, keeping its offset from
-// the teleport and its motion, and leaves the hierarchy it belonged to.
+// the teleport and its motion, and leaves the hierarchy it belonged to. An exit laid on
+// another entrance passes the body on in the next physics step (a chain); see
+// TeleportPassage for how chains end.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -10,7 +12,10 @@ class Teleport : public qb::Component {
     qb::Ref<qb::GameObject> endPos;   // the destination
     qb::Ref<qb::GameObject> carrier;  // carries the entering object across
 
-    /// Any collider entering (no tag or level-state test): its object (the body's object
-    /// when it has one) is shifted by endPos - teleport and detached from its parents.
+    /// A solid collider entering while the attack runs (no tag test): its object (the
+    /// body's object when it has one) is shifted by endPos - teleport and detached from
+    /// its parents. Trigger colliders (a dog's bee-sensing zone, a water sensor) are zones
+    /// around a body, not the body itself, and carry nothing; before the attack the only
+    /// thing that moves is the drawing pointer, which must stay under the finger.
     void OnTriggerEnter2D(qb::Collider2D& other) override;
 };
