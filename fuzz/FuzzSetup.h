@@ -8,10 +8,10 @@
 
 #include "audio/AudioComponents.h"
 #include "characters/CharactersComponents.h"
-#include "content/EngineComponents.h"
 #include "content/LevelSetup.h"
 #include "drawing/DrawingComponents.h"
 #include "menus/MenusComponents.h"
+#include "platform/app/EngineComponents.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ObjectLoader.h"
@@ -22,7 +22,7 @@ namespace fuzz {
 
 struct GameWorld {
     GameWorld() {
-        content::RegisterEngineComponents();
+        qb::RegisterEngineComponents();
         RegisterAudioComponents();
         RegisterProgressComponents();
         RegisterMenusComponents();

@@ -246,39 +246,73 @@ qb::GameObject* LevelLayouts::Build(const qb::Json& doc, const std::string& file
     return go;
 }
 
+namespace {
+
+// The template of one level file; `parseError` is the file's own fault when it did not
+// parse, reported each time the level is played.
+qb::Template LevelTemplate(std::shared_ptr<const qb::Json> doc, std::string parseError,
+                           const std::string& file, const std::string& name,
+                           const qb::TemplateLibrary* templates) {
+    return qb::Template(
+        name,
+        [doc, parseError, file, templates](const std::string& templateName) -> qb::GameObject* {
+            if (!parseError.empty()) {
+                LastErrorText() = parseError;
+                qb::LogError(parseError);
+                return nullptr;
+            }
+            try {
+                qb::GameObject* go = LevelLayouts::Build(*doc, file, templates, nullptr);
+                if (!(*doc)["layout"].contains("name")) go->name = templateName;
+                return go;
+            } catch (const qb::JsonError& e) {
+                LastErrorText() = e.what();
+                qb::LogError(e.what());
+                return nullptr;
+            }
+        });
+}
+
+}  // namespace
+
+qb::Template LevelLayouts::FromDocument(const qb::Json& doc, const std::string& file,
+                                        const std::string& name,
+                                        const qb::TemplateLibrary* templates) {
+    return LevelTemplate(std::make_shared<const qb::Json>(doc), "", file, name, templates);
+}
+
 std::vector<qb::Template> LevelLayouts::Load(const std::filesystem::path& folder,
                                              const qb::TemplateLibrary* templates) {
     std::vector<qb::Template> out;
     for (const auto& path : Files(folder)) {
         const std::string file = DisplayName(path);
         auto doc = std::make_shared<qb::Json>();
-        auto parseError = std::make_shared<std::string>();
+        std::string parseError;
         try {
             *doc = qb::LoadJsonFile(path);
         } catch (const qb::JsonError& e) {
-            *parseError = file + ": " + e.Message();
+            parseError = file + ": " + e.Message();
         }
         const std::string name = "Level" + path.stem().string().substr(5);
-        out.emplace_back(
-            name,
-            [doc, parseError, file, templates](const std::string& templateName) -> qb::GameObject* {
-                if (!parseError->empty()) {
-                    LastErrorText() = *parseError;
-                    qb::LogError(*parseError);
-                    return nullptr;
-                }
-                try {
-                    qb::GameObject* go = Build(*doc, file, templates, nullptr);
-                    if (!(*doc)["layout"].contains("name")) go->name = templateName;
-                    return go;
-                } catch (const qb::JsonError& e) {
-                    LastErrorText() = e.what();
-                    qb::LogError(e.what());
-                    return nullptr;
-                }
-            });
+        out.push_back(LevelTemplate(doc, parseError, file, name, templates));
     }
     return out;
+}
+
+std::string LevelLayouts::Check(const qb::Json& doc, const std::string& file,
+                                const qb::TemplateLibrary* templates) {
+    qb::Runtime& rt = *qb::Runtime::Current();
+    // Inside an outer build scope nothing wakes: the copy is checked and destroyed
+    // before any creation hook could run.
+    rt.BeginBuild();
+    std::string error;
+    try {
+        rt.DestroyImmediate(Build(doc, file, templates, nullptr));
+    } catch (const qb::JsonError& e) {
+        error = e.what();
+    }
+    rt.EndBuild();
+    return error;
 }
 
 std::vector<std::string> LevelLayouts::Validate(const std::filesystem::path& folder,
@@ -291,24 +325,16 @@ std::vector<std::string> LevelLayouts::Validate(const std::filesystem::path& fol
         errors.push_back(e.what());
         return errors;
     }
-    qb::Runtime& rt = *qb::Runtime::Current();
     for (const auto& path : files) {
-        // Inside an outer build scope nothing wakes: the copy is checked and destroyed
-        // before any creation hook could run.
-        rt.BeginBuild();
+        qb::Json doc;
         try {
-            qb::Json doc;
-            try {
-                doc = qb::LoadJsonFile(path);
-            } catch (const qb::JsonError& e) {
-                throw qb::JsonError::ForFile(DisplayName(path), e.Message());
-            }
-            qb::GameObject* go = Build(doc, DisplayName(path), templates, nullptr);
-            rt.DestroyImmediate(go);
+            doc = qb::LoadJsonFile(path);
         } catch (const qb::JsonError& e) {
-            errors.push_back(e.what());
+            errors.push_back(qb::JsonError::ForFile(DisplayName(path), e.Message()).what());
+            continue;
         }
-        rt.EndBuild();
+        if (std::string error = Check(doc, DisplayName(path), templates); !error.empty())
+            errors.push_back(std::move(error));
     }
     return errors;
 }

@@ -30,6 +30,13 @@ class LevelLayouts {
     /// leaves nothing behind on any fault. Creation hooks wait for the caller's build scope.
     static qb::GameObject* Build(const qb::Json& doc, const std::string& file,
                                  const qb::TemplateLibrary* templates, qb::Transform* parent);
+    /// A template that builds this level file (named `file` in messages); as Load's.
+    static qb::Template FromDocument(const qb::Json& doc, const std::string& file,
+                                     const std::string& name, const qb::TemplateLibrary* templates);
+    /// Builds and discards one level file without running a creation hook; the loader's
+    /// message when it fails, "" when it is sound.
+    static std::string Check(const qb::Json& doc, const std::string& file,
+                             const qb::TemplateLibrary* templates);
     /// Builds and discards every layout of the folder without running a creation hook;
     /// returns one message per faulty file (empty when all are sound).
     static std::vector<std::string> Validate(const std::filesystem::path& folder,
