@@ -63,6 +63,7 @@ qb::WindowOptions WindowOptionsFor(const qb::LaunchOptions& options) {
     window.icon = "dog/skin1/portrait.svg";
     std::string error;
     const std::filesystem::path file = WindowStateFile(options);
+    if (!file.empty()) window.rasterCacheDir = file.parent_path() / "raster-cache";
     const auto saved = file.empty() ? std::nullopt : qb::WindowState::Load(file, error);
     if (!error.empty())
         std::fprintf(stderr, "quellbrook: %s (window opens at its defaults)\n", error.c_str());

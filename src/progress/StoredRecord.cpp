@@ -33,8 +33,14 @@ bool ReadText(qb::KeyValueStore& store, qb::Log& log, const std::string& key,
 }
 
 void Write(qb::KeyValueStore& store, const std::string& key, const std::string& text) {
-    store.SetString(key, text);
-    store.SetString(key + kLastGoodSuffix, text);
+    const std::string lastGood = key + kLastGoodSuffix;
+    // Every launch saves what it loaded; an unchanged record costs no commit (each commit
+    // syncs the disk, which is most of a warm start's store time).
+    if (store.GetString(key, "") == text && store.GetString(lastGood, "") == text) return;
+    store.Atomically([&] {
+        store.SetString(key, text);
+        store.SetString(lastGood, text);
+    });
 }
 
 }  // namespace StoredRecord

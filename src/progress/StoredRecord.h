@@ -38,7 +38,8 @@ auto Read(qb::KeyValueStore& store, qb::Log& log, const std::string& key, const 
     return result;
 }
 
-/// Stores the text and, as it was just made from good data, its last-good copy.
+/// Stores the text and, as it was just made from good data, its last-good copy, in one
+/// commit; nothing is written when both already hold it.
 void Write(qb::KeyValueStore& store, const std::string& key, const std::string& text);
 
 }  // namespace StoredRecord

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/storage/MemoryStore.h"
 #include "progress/PrefFixture.h"
+#include "progress/StoredRecord.h"
 
 namespace {
 
@@ -70,6 +72,59 @@ TEST(PrefManagerRecovery, EverySaveRefreshesTheGoodCopy) {
     f.memory->SetString("LevelStar", "{");
     p->LoadData();
     EXPECT_EQ(p->GetLevelData(1), (std::vector<int>{3}));
+}
+
+// Counts the commits a store would make: each one syncs the disk in the SQLite store.
+class CommitCountingStore final : public qb::KeyValueStore {
+  public:
+    int32_t GetInt(std::string_view k, int32_t f) const override { return m.GetInt(k, f); }
+    void SetInt(std::string_view k, int32_t v) override {
+        Write([&] { m.SetInt(k, v); });
+    }
+    std::string GetString(std::string_view k, std::string_view f) const override {
+        return m.GetString(k, f);
+    }
+    void SetString(std::string_view k, std::string_view v) override {
+        Write([&] { m.SetString(k, v); });
+    }
+    bool HasKey(std::string_view k) const override { return m.HasKey(k); }
+    void DeleteKey(std::string_view k) override {
+        Write([&] { m.DeleteKey(k); });
+    }
+    void DeleteAll() override {
+        Write([&] { m.DeleteAll(); });
+    }
+    std::vector<Entry> All() const override { return m.All(); }
+    void Atomically(const std::function<void()>& writes) override {
+        ++depth;
+        writes();
+        if (--depth == 0) ++commits;
+    }
+
+    qb::MemoryStore m;
+    int commits = 0;
+
+  private:
+    template <class F>
+    void Write(F f) {
+        f();
+        if (depth == 0) ++commits;
+    }
+    int depth = 0;
+};
+
+TEST(StoredRecordWrite, WritesTextAndCopyInOneCommitAndNothingWhenUnchanged) {
+    CommitCountingStore store;
+    StoredRecord::Write(store, "LevelStar", R"({"1":[3]})");
+    EXPECT_EQ(store.commits, 1);
+    EXPECT_EQ(store.GetString("LevelStar_LastGood", ""), R"({"1":[3]})");
+    StoredRecord::Write(store, "LevelStar", R"({"1":[3]})");
+    EXPECT_EQ(store.commits, 1) << "an unchanged record is not written again";
+    // A damaged text with a good copy still differs from what is saved, so it is replaced.
+    store.SetString("LevelStar", "{");
+    StoredRecord::Write(store, "LevelStar", R"({"1":[3]})");
+    EXPECT_EQ(store.commits, 3);
+    EXPECT_EQ(store.GetString("LevelStar", ""), R"({"1":[3]})");
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(Runtime& rt,
                                                            const RenderAssets& assets) {
     auto renderer = Renderer::CreateWindowed(options, error, assets);
     if (!renderer) return nullptr;
+    if (!options.rasterCacheDir.empty()) {
+        renderer->sprites().UseDiskCache(std::make_unique<RasterCache>(
+            options.rasterCacheDir, SpriteCache::RasteriserVersion(),
+            [&rt](const std::string& problem) { rt.log().Error(problem); }));
+    }
     return std::make_unique<RenderSystem>(rt, std::move(renderer));
 }
 

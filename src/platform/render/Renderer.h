@@ -113,6 +113,7 @@ struct WindowOptions {
     bool hasPosition = false;  // else centred; a place on no display is centred too
     int x = 0, y = 0;
     bool fitDisplay = false;  // shrink (keeping the shape) to fit the display's usable area
+    std::filesystem::path rasterCacheDir;  // rasters kept across runs here; empty: none
     std::string icon;         // sprite (under the sprites folder) shown as the window's icon
     bool fullscreen = false;
     bool vsync = true;

@@ -71,6 +71,13 @@ bool IsOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// Pixel rows between a surface (rows `pitch` apart) and a packed buffer.
+void CopyRows(uint8_t* dst, size_t dstPitch, const uint8_t* src, size_t srcPitch, size_t rowBytes,
+              int rows) {
+    for (size_t y = 0; y < static_cast<size_t>(rows); ++y)
+        std::memcpy(dst + y * dstPitch, src + y * srcPitch, rowBytes);
+}
+
 }  // namespace
 
 void SpriteCache::SurfaceDeleter::operator()(SDL_Surface* s) const {
@@ -218,6 +225,41 @@ SpriteCache::SurfacePtr SpriteCache::Rasterise(SpriteId id, int width, int heigh
     return SurfacePtr(raw);
 }
 
+std::string SpriteCache::RasteriserVersion() {
+    const SDL_version* v = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
+           std::to_string(v->patch);
+}
+
+SpriteCache::SurfacePtr SpriteCache::CachedRaster(const Sprite& s, SpriteId id, int width,
+                                                  int height) {
+    if (disk_) {
+        if (std::optional<RasterCache::Pixels> px = disk_->Find(s.text, width, height)) {
+            SurfacePtr surface(
+                SDL_CreateRGBSurfaceWithFormat(0, px->width, px->height, 32, px->format));
+            if (surface && SDL_LockSurface(surface.get()) == 0) {
+                const size_t row = static_cast<size_t>(px->width) * 4;
+                CopyRows(static_cast<uint8_t*>(surface->pixels), surface->pitch, px->bytes.data(),
+                         row, row, px->height);
+                SDL_UnlockSurface(surface.get());
+                return surface;
+            }
+        }
+    }
+    SurfacePtr surface = Rasterise(id, width, height, nullptr);
+    if (surface && disk_ && surface->format->BytesPerPixel == 4 &&
+        SDL_LockSurface(surface.get()) == 0) {
+        RasterCache::Pixels px{surface->w, surface->h, surface->format->format, {}};
+        const size_t row = static_cast<size_t>(surface->w) * 4;
+        px.bytes.resize(row * static_cast<size_t>(surface->h));
+        CopyRows(px.bytes.data(), row, static_cast<const uint8_t*>(surface->pixels), surface->pitch,
+                 row, surface->h);
+        SDL_UnlockSurface(surface.get());
+        disk_->Keep(s.text, width, height, px);
+    }
+    return surface;
+}
+
 void SpriteCache::AttachRenderer(SDL_Renderer* renderer) {
     ClearTextures();
     renderer_ = renderer;
@@ -234,7 +276,7 @@ SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, floa
         it->second.lastUsed = frame_;
         return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
     }
-    SurfacePtr surface = Rasterise(id, rw, rh, nullptr);
+    SurfacePtr surface = CachedRaster(s, id, rw, rh);
     if (!surface) return {};
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface.get());
     if (tex == nullptr) return {};

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/RasterCache.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SvgInfo.h"
 
@@ -80,6 +81,10 @@ class SpriteCache {
     static int BucketSize(float pixels);
 
     // --- used by the renderer --------------------------------------------------------
+    /// Rasters are kept in (and read back from) this disk cache from now on; null: none.
+    void UseDiskCache(std::unique_ptr<RasterCache> cache) { disk_ = std::move(cache); }
+    /// The rasteriser's name and version, for the disk cache.
+    static std::string RasteriserVersion();
     /// Textures are made with this renderer from now on; textures of the previous one are
     /// dropped. Null detaches.
     void AttachRenderer(SDL_Renderer* renderer);
@@ -111,6 +116,8 @@ class SpriteCache {
     };
 
     std::string DisplayNameOf(const std::string& relativePath) const;
+    /// A raster from the disk cache or, failing that, a new one (kept in the cache).
+    SurfacePtr CachedRaster(const Sprite& s, SpriteId id, int width, int height);
     void RasterSize(const Sprite& s, float w, float h, int& rw, int& rh) const;
 
     std::filesystem::path dir_;
@@ -118,6 +125,7 @@ class SpriteCache {
     std::unordered_map<std::string, SpriteId> byPath_;
     std::unordered_map<uint64_t, Entry> textures_;  // key: sprite id << 32 | bucket
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RasterCache> disk_;
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
 };
