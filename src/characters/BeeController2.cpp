@@ -98,6 +98,12 @@ void BeeController2::ResetPos() {
     _CheckNearestTarget();
 }
 
+void BeeController2::FaceSide() {
+    // The template is turned half round: mirrored on y it is upright, and also on x it
+    // looks to the right.
+    transform().SetLocalScale({left ? size_.x : -size_.x, -size_.y, size_.z});
+}
+
 void BeeController2::StartAttack() {
     ++attackStarts_;
     qb::RunAsync(DelayforException(qb::Ref<BeeController2>(this)));
@@ -107,6 +113,16 @@ void BeeController2::StartAttack() {
     } else if (_idBee == 6) {
         isConstOrien = true;
         constOrrien = 2;
+    }
+    if (GameController* gcon = GameController::gcon) {
+        if (leadsSwarm) {
+            gcon->leader = qb::Ref<BeeController2>(this);
+        } else if (gcon->leader) {
+            // The King leaves first; a level without one draws nothing more.
+            qb::Random& random = runtime().random();
+            followGap_ = random.Range(followGap.x, followGap.y);
+            followLane_ = random.Range(-followSpread, followSpread);
+        }
     }
     qb::Rigidbody2D* b = Body();
     if (b) b->SetMass(DrawMass(flightMass));
@@ -184,11 +200,36 @@ void BeeController2::Update() {
     } else {
         if (!joint->enabled()) return;  // recoiling: the recoil owns the velocity
         if (qb::Rigidbody2D* b = Body()) b->SetMass(DrawMass(flightMass));
-        const qb::GameObject* dog = Target.get();
-        if (!dog) return;
-        joint->SetTarget(dog->transform().position().xy() + qb::Vec2{0.0f, 1.0f});
+        if (FollowTarget(target)) {
+            joint->SetTarget(target);
+        } else {
+            const qb::GameObject* dog = Target.get();
+            if (!dog) return;
+            joint->SetTarget(dog->transform().position().xy() + qb::Vec2{0.0f, 1.0f});
+        }
     }
     Facing();
+}
+
+bool BeeController2::FollowTarget(qb::Vec2& out) {
+    const GameController* gcon = GameController::gcon;
+    const BeeController2* king = gcon ? gcon->leader.get() : nullptr;
+    if (!king || king == this || !king->_alive || !king->_Flying || !king->Target) return false;
+    // The swarm goes for the King's dog.
+    Target = king->Target;
+    const qb::Vec2 dog = Target->transform().position().xy() + qb::Vec2{0.0f, 1.0f};
+    const qb::Vec2 position = transform().position().xy();
+    const qb::Vec2 lead = king->transform().position().xy();
+    // Once the King (or the bee) is close to the dog, the swarm attacks.
+    if (qb::Vec2::Distance(position, dog) < followBreak ||
+        qb::Vec2::Distance(lead, dog) < followBreak)
+        return false;
+    qb::Vec2 back = lead - dog;
+    const float length = back.Length();
+    back = length > 1e-4f ? back / length : qb::Vec2{0.0f, 1.0f};
+    const qb::Vec2 side{-back.y, back.x};
+    out = lead + back * followGap_ + side * followLane_;
+    return true;
 }
 
 void BeeController2::Facing() {

@@ -56,6 +56,16 @@ class BeeController2 : public qb::Component {
     qb::Vec2 slideSpeed{};         // each push of the slide
     float slideTime = 0.0f;        // seconds sliding before the joint pulls again
 
+    // The King and its swarm, also from the templates. The bee that leads becomes the
+    // level's leader when it leaves; while the leader flies, the others chase its dog in
+    // its wake: `followGap` (a range) behind it as seen from the dog, up to `followSpread`
+    // to either side, until they or the King are within `followBreak` of the dog and all
+    // go for it.
+    bool leadsSwarm = false;
+    qb::Vec2 followGap{};
+    float followSpread = 0.0f;
+    float followBreak = 0.0f;
+
     /// True when `tag` is one item of the comma-separated `layer` list (items are not
     /// trimmed; the comparison is exact). Shared by the bees, the dog and floating props.
     static bool _checkInit(const std::string& tag, const std::string& layer);
@@ -81,6 +91,9 @@ class BeeController2 : public qb::Component {
     void EndAttack();
     /// Back at the hive's origin, frozen, without gravity; chooses its dog again.
     void ResetPos();
+    /// Upright and facing the side it will leave to: a bee seen waiting (a special bee on
+    /// its perch) rather than hidden in the hive.
+    void FaceSide();
 
     /// The dog to chase: the only one, or one drawn at random.
     void _CheckNearestTarget();
@@ -101,6 +114,8 @@ class BeeController2 : public qb::Component {
     static qb::Sequence DelayforException(qb::Ref<BeeController2> self);
     /// Points the bee at its joint target and keeps it upright.
     void Facing();
+    /// Where a bee of the swarm flies while the leader flies; false when it goes for its dog.
+    bool FollowTarget(qb::Vec2& out);
     /// Line targets for the two line roles; false when there is no usable line.
     bool LineVertexTarget(qb::Vec2& out) const;
     bool LineOutlineTarget(qb::Vec2& out) const;
@@ -113,6 +128,8 @@ class BeeController2 : public qb::Component {
     float DrawMass(qb::Vec2 range) const;
 
     int attackStarts_ = 0;
+    float followGap_ = 0.0f;  // this bee's place in the leader's wake, drawn when it leaves
+    float followLane_ = 0.0f;
     // The template's own scale (its magnitude is kept when the bee turns to face) and the
     // joint's own pull (what an ordinary bee's contact restores), taken on creation.
     qb::Vec3 size_{1.0f, 1.0f, 1.0f};

@@ -6,6 +6,8 @@
 #include "characters/CheckBeeNearDog.h"
 #include "characters/DogController.h"
 #include "characters/DrownDog.h"
+#include "characters/ShotBee.h"
+#include "characters/Sting.h"
 #include "platform/anim/RigAnimator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/Layers.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/PhysicsFieldCodec.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/TargetJoint2D.h"
+#include "platform/render/LineRenderer.h"
 
 namespace {
 
@@ -53,6 +56,10 @@ void RegisterCharactersComponents() {
         .Field("recoilTime", &BeeController2::recoilTime)
         .Field("slideSpeed", &BeeController2::slideSpeed)
         .Field("slideTime", &BeeController2::slideTime)
+        .Field("leadsSwarm", &BeeController2::leadsSwarm)
+        .Field("followGap", &BeeController2::followGap)
+        .Field("followSpread", &BeeController2::followSpread)
+        .Field("followBreak", &BeeController2::followBreak)
         .Required("flightMass", "a mass range [from, to) for the flight")
         .Required("contactMass", "a mass range [from, to) for contacts")
         .Required("heavyMass", "the mass of a heavy bee on contact")
@@ -63,6 +70,25 @@ void RegisterCharactersComponents() {
         .Required("recoilTime", "seconds of a recoil")
         .Required("slideSpeed", "a range of slide pushes")
         .Required("slideTime", "seconds of a slide");
+    registry.Register<ShotBee>("ShotBee")
+        .Field("look", &ShotBee::look)
+        .Field("aim", &ShotBee::aim)
+        .Field("sting", &ShotBee::sting)
+        .Field("firstShot", &ShotBee::firstShot)
+        .Field("reload", &ShotBee::reload)
+        .Field("aimTime", &ShotBee::aimTime)
+        .Field("stingSpeed", &ShotBee::stingSpeed)
+        .Field("muzzle", &ShotBee::muzzle)
+        .Field("aimHeight", &ShotBee::aimHeight)
+        .Field("aimReach", &ShotBee::aimReach)
+        .Required("sting", "the template of what it fires")
+        .Required("reload", "seconds from one shot to the next")
+        .Required("aimTime", "seconds the aim line shows before a shot")
+        .Required("stingSpeed", "the sting's speed in units per second");
+    registry.Register<Sting>("Sting")
+        .Field("lifeTime", &Sting::lifeTime)
+        .Field("stuckTime", &Sting::stuckTime)
+        .Required("lifeTime", "seconds a sting flies at most");
     registry.Register<BeeController3>("BeeController3")
         .Field("_idBee", &BeeController3::_idBee)
         .Field("_idInBox", &BeeController3::_idInBox)

@@ -7,6 +7,7 @@
 #include "characters/BeeController2.h"
 #include "characters/ChangeDogFace.h"
 #include "characters/DogController.h"
+#include "characters/ShotBee.h"
 #include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
 #include "level/AttemptCalls.h"
@@ -39,6 +40,13 @@ int ParseSkinId(const std::string& id) {
 }
 
 constexpr float kTimeEpsilon = 1e-4f;
+
+// The level's special bee (not one of the Enemies): flying ones are attacking bees, the
+// Shot bee shoots from its perch.
+qb::GameObject* SpecialBeeObject() {
+    const LevelContainter* lcon = LevelContainter::lcon;
+    return lcon ? lcon->special.get() : nullptr;
+}
 
 void StopMachines(const std::vector<qb::Ref<PushMachine>>& machines) {
     for (const auto& ref : machines) {
@@ -145,6 +153,9 @@ void GameController::CreateLevel() {
         if (!ref) continue;
         if (auto* bee = ref->GetComponent<BeeController2>()) bee->ResetPos();
     }
+    if (qb::GameObject* special = SpecialBeeObject()) {
+        if (auto* bee = special->GetComponent<BeeController2>()) bee->ResetPos();
+    }
     for (const auto& ref : targets) {
         if (!ref) continue;
         if (auto* dog = ref->GetComponent<DogController>()) dog->CheckSkin();
@@ -188,6 +199,11 @@ void GameController::StartGame() {
         for (const auto& hive : lcon->_beeBox) {
             if (!hive) continue;
             if (auto* shape = hive->GetComponent<qb::PolygonCollider2D>()) shape->SetEnabled(false);
+        }
+        // The special bee leaves with the first bees, ahead of the swarm it may lead.
+        if (qb::GameObject* special = SpecialBeeObject()) {
+            if (auto* bee = special->GetComponent<BeeController2>()) bee->StartAttack();
+            if (auto* shot = special->GetComponent<ShotBee>()) shot->StartAttack();
         }
         for (const auto& hive : lcon->_beeBox) {
             if (hive) qb::RunAsync(StartAttackAsync(hive));
@@ -293,6 +309,10 @@ void GameController::EndGame() {
     for (const auto& ref : Enemies) {
         if (!ref) continue;
         if (auto* bee = ref->GetComponent<BeeController2>()) bee->EndAttack();
+    }
+    if (qb::GameObject* special = SpecialBeeObject()) {
+        if (auto* bee = special->GetComponent<BeeController2>()) bee->EndAttack();
+        if (auto* shot = special->GetComponent<ShotBee>()) shot->EndAttack();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
 
+class BeeController2;
 class DrawingManager;
 class PushMachine;
 class ChangeDogFace;
@@ -21,6 +22,7 @@ class GameController : public qb::Component {
     qb::Ref<DrawingManager> drawTool;
     std::vector<qb::Ref<qb::GameObject>> targets;  // the dogs
     std::vector<qb::Ref<qb::GameObject>> Enemies;  // the ordinary bees
+    qb::Ref<BeeController2> leader;  // the King the swarm follows once it has left; or none
     std::vector<qb::Ref<PushMachine>> machines;
     float _Gravity = 0.0f;
     float _BeeSpeed = 0.0f;

@@ -146,18 +146,29 @@ void LevelContainter::spawnDog(qb::GameObject* parentObj) {
 
 void LevelContainter::spawnSpecial(qb::GameObject* parentObj) {
     if (!parentObj) return;
+    const qb::Template* kind = nullptr;
     switch (specialBee) {
         case SpecialBee::Red:
-            redBee.Spawn(&parentObj->transform());
+            kind = &redBee;
             break;
         case SpecialBee::King:
-            kingBee.Spawn(&parentObj->transform());
+            kind = &kingBee;
             break;
         case SpecialBee::Shot:
-            shotBee.Spawn(&parentObj->transform());
+            kind = &shotBee;
             break;
         case SpecialBee::None:
             break;
+    }
+    if (!kind) return;
+    qb::GameObject* copy = kind->Spawn(&parentObj->transform());
+    special = copy;
+    // A flying special bee leaves to the side its hive sends its bees.
+    if (auto* controller = copy ? copy->GetComponent<BeeController2>() : nullptr) {
+        const qb::Transform* hive = parentObj->transform().parent();
+        const auto* look = hive ? hive->gameObject().GetComponent<qb::SpriteRenderer>() : nullptr;
+        controller->left = look && look->flipX;
+        controller->FaceSide();
     }
 }
 

@@ -34,6 +34,7 @@ class LevelContainter : public qb::Component {
     float fill2Star = 0.0f;
     float maxLength = 0.0f;
     SpecialBee specialBee = SpecialBee::None;
+    qb::Ref<qb::GameObject> special;  // the spawned special bee, if any
 
     /// On creation: registers as `lcon`.
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "LevelFixture.h"
 #include "characters/BeeController2.h"
+#include "characters/ShotBee.h"
 #include "drawing/DrawingManager.h"
 #include "level/MapController.h"
 #include "platform/anim/RigAnimator.h"
@@ -160,6 +161,47 @@ TEST_F(Assembly, SpecialBeeSitsUnderTheFirstHivesFirstChildAndIsNoEnemy) {
     EXPECT_EQ(LevelContainter::lcon->_beeBox[0]->transform().GetChild(0), &holder->transform())
         << "the bees follow the hive's own children";
 }
+
+class SpecialBeeAtWork : public LevelFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SpecialBeeAtWork, WaitsOnItsPerchJoinsTheAttackAndStopsAtTheWin) {
+    const char* flag = GetParam();
+    WriteLayouts(20, [flag](int, qb::Json& map, qb::Json& layout) {
+        map[flag] = true;
+        map["numberOfBees"] = 3;
+        layout["children"][0]["children"] = {{{"name", "Holder"}, {"position", {1, 0}}}};
+    });
+    Start(2);
+    qb::GameObject* special = LevelContainter::lcon->special.get();
+    ASSERT_TRUE(special);
+    auto* flyer = special->GetComponent<BeeController2>();
+    auto* shot = special->GetComponent<ShotBee>();
+    ASSERT_TRUE(flyer || shot);
+    const qb::Vec2 perch = special->transform().position().xy();
+    RunSeconds(0.5);
+    EXPECT_EQ(special->transform().position().xy(), perch) << "it waits while the player draws";
+    EXPECT_TRUE(shot ? !shot->aiming() : !flyer->_Flying);
+
+    FinishLine(4.0f);
+    RunSeconds(2.5);
+    if (shot) {
+        EXPECT_FALSE(shot->stings().empty()) << "it has fired at the caged dog";
+    } else {
+        EXPECT_TRUE(flyer->_Flying);
+        EXPECT_GT(qb::Vec2::Distance(special->transform().position().xy(), perch), 0.5f);
+    }
+    EXPECT_EQ(GameController::gcon->leader.get() != nullptr, std::string(flag) == "kingBee");
+
+    ASSERT_TRUE(RunUntil([] { return GameController::gcon->victory; })) << Describe();
+    if (shot) {
+        EXPECT_FALSE(shot->aiming()) << "no shot after the win";
+    } else {
+        EXPECT_FALSE(flyer->_Flying) << "it stops with the swarm";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, SpecialBeeAtWork,
+                         ::testing::Values("shootBee", "largeBee", "kingBee"));
 
 TEST_F(Assembly, HiveReleasesItsBeesAThirdOfASecondApartSkippingTheHolder) {
     WriteLayouts(20, [](int, qb::Json& map, qb::Json& layout) {
