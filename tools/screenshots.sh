@@ -17,6 +17,8 @@
 #            level list of map 1, the skin shop, and the pause box of level 1 (Esc)
 #   replay   a won attempt watched again from the win panel (level 1's solution): the
 #            replay in progress with its tag and 2x toggle, and the win panel it returns to
+#   skins    every skin in the shop, and each of the skins 9-12 worn in level 1: before
+#            the attack, scared with its eyes on a bee, stung, and on the win panel
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -125,8 +127,39 @@ section_replay() {
   rm -f "$script"
 }
 
+# A data folder whose store has run once, with skin N worn: wear_skin <folder> <N>
+wear_skin() {
+  local data="$1" n="$2" records
+  rm -rf "$data" && mkdir -p "$data"
+  SDL_AUDIODRIVER=dummy "$game" --headless --frames 3 --data-dir "$data" >/dev/null
+  records="$(sqlite3 "$data/progress.db" "SELECT svalue FROM kv WHERE key = 'SkinData'" |
+    jq -c --arg id "$n" 'map(.status = (if .id == $id then 1 elif .status == 1 then 2 else .status end))')"
+  sqlite3 "$data/progress.db" \
+    "UPDATE kv SET svalue = '$records' WHERE key IN ('SkinData', 'SkinData_LastGood')"
+}
+
+section_skins() {
+  local dir="$out/skins" data n probe
+  local solution="$root/assets/levels/solutions/level1.json"
+  mkdir -p "$dir"
+  menu_shot "$dir/shop.png" 40 btnSkin
+  data="$(mktemp -d)"
+  probe="$(mktemp)"
+  # The level checker's probe: a short line far from the dog, so the bees reach it.
+  echo '{"events": [{"frame": 12, "stroke": [[-3.0, 3.2], [-2.8, 3.2], [-2.6, 3.2], [-2.4, 3.2]], "step": 2}]}' \
+    >"$probe"
+  for n in 9 10 11 12; do
+    wear_skin "$data" "$n"
+    fitted_shot "$dir/skin${n}_idle.png" 30 "$size" --level 1 --data-dir "$data"
+    fitted_shot "$dir/skin${n}_scared.png" 200 "$size" --level 1 --data-dir "$data" --input "$solution"
+    fitted_shot "$dir/skin${n}_stung.png" 240 "$size" --level 1 --data-dir "$data" --input "$probe"
+    fitted_shot "$dir/skin${n}_win.png" 700 "$size" --level 1 --data-dir "$data" --input "$solution"
+  done
+  rm -rf "$data" "$probe"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens menus replay)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens menus replay skins)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2

@@ -126,6 +126,7 @@ void PrefManager::LoadData() {
     if (auto records = StoredRecord::Read(store, runtime().log(), kSkinDataKey, "skins",
                                           SkinData::FromStoredJson)) {
         skinData = std::move(*records);
+        AddNewDesignerSkins();
     } else {
         skinData.clear();
         const std::string defaultId = std::to_string(skinDefaultData);
@@ -145,6 +146,27 @@ void PrefManager::LoadData() {
                              " gold owed by a win that ended before its gold was paid");
     }
     CheckIfCanBuyAnything();
+}
+
+void PrefManager::AddNewDesignerSkins() {
+    const auto storedWith = [this](auto&& match) {
+        return std::any_of(skinData.begin(), skinData.end(),
+                           [&match](const auto& r) { return r && match(*r); });
+    };
+    bool oneWorn = storedWith([](const SkinData& r) { return r.status == ESkinStatus::Used; });
+    const std::string defaultId = std::to_string(skinDefaultData);
+    for (const SkinData& skin : skins) {
+        if (storedWith([&skin](const SkinData& r) { return r.id == skin.id; })) continue;
+        // A skin added since the records were saved starts as the catalogue has it; the
+        // default skin is always owned, and neither takes the place of the worn skin.
+        auto record = std::make_shared<SkinData>(skin);
+        if (skin.id == defaultId) record->status = ESkinStatus::Used;
+        if (record->status == ESkinStatus::Used && oneWorn) record->status = ESkinStatus::Unlock;
+        oneWorn = oneWorn || record->status == ESkinStatus::Used;
+        skinData.push_back(std::move(record));
+        runtime().log().Info("skin " + skin.id + " (" + skin.name +
+                             ") is new since the skins were saved; its record is added");
+    }
 }
 
 namespace {

@@ -121,6 +121,9 @@ class PrefManager : public qb::Component {
     qb::KeyValueStore& Store() const;
     void CheckStoredGold();
     void CheckStoredLevel();
+    /// Appends a record for every catalogue skin the stored records lack (a skin added by
+    /// an update), after the stored ones, so the shop can sell it.
+    void AddNewDesignerSkins();
     void OpenRateBox();
 
     mutable std::unique_ptr<qb::MemoryStore> fallbackStore_;

@@ -7,6 +7,7 @@
 #include "level/GameController.h"
 #include "menus/PauseBox.h"
 #include "menus/UIPanel.h"
+#include "menus/UISkin.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "platform/ui/Button.h"
@@ -84,13 +85,13 @@ TEST_F(MenuFlow, MapListLevelThreeHomeAndTheShopByTapsAlone) {
     Tap("btnSkin");
     EXPECT_EQ(Panels(), (Names{"UIMenu", "Shop"}));
     Tap("btnSkinPrice2");
-    EXPECT_EQ(PrefManager::pref->CurrentGold(), 40);
+    EXPECT_EQ(PrefManager::pref->CurrentGold(), 60);
     EXPECT_EQ(PrefManager::pref->CurrentSkin()->id, "2");
     Tap("btnSkinStatus1");
     EXPECT_EQ(PrefManager::pref->CurrentSkin()->id, "1");
     Key("Escape");
     EXPECT_EQ(Panels(), Names{"UIMenu"});
-    EXPECT_EQ(rt.Find("txtGold")->GetComponent<qb::Text>()->text, "x40");
+    EXPECT_EQ(rt.Find("txtGold")->GetComponent<qb::Text>()->text, "x60");
 }
 
 TEST_F(MenuFlow, EscapeGoesOneStepBackAndAsksBeforeQuitting) {
@@ -167,10 +168,37 @@ TEST_F(MenuFlow, TheWinPanelsShopOpensOverTheLevelAndDressesItsDogsAtOnce) {
     EXPECT_EQ(GameController::gcon->DogSkin, 1);
     Tap("btnSkinPrice2");
     EXPECT_EQ(GameController::gcon->DogSkin, 2) << "the level's dogs wear the new skin";
-    EXPECT_EQ(rt.Find("txtGold")->GetComponent<qb::Text>()->text, "x40")
+    EXPECT_EQ(rt.Find("txtGold")->GetComponent<qb::Text>()->text, "x60")
         << "the level's gold label follows";
     Key("Escape");
     EXPECT_EQ(Panels(), Names{"HudCanvas"});
+}
+
+TEST_F(MenuFlow, TheShopShowsEverySkinOnItsBoard) {
+    Launch();
+    Tap("btnSkin");
+    const size_t catalogue = PrefManager::pref->skins.size();
+    qb::UiRect board{};
+    std::vector<qb::UiRect> entries;
+    for (const qb::UiCanvasView& view : qb::UiTree::Collect(rt, false)) {
+        for (const qb::UiNode& node : view.nodes) {
+            if (node.object->name == "Board" && node.object->transform().parent() &&
+                node.object->transform().parent()->gameObject().name == "Shop")
+                board = node.drawn;
+            if (node.object->GetComponent<UISkin>()) entries.push_back(node.drawn);
+        }
+    }
+    ASSERT_EQ(entries.size(), catalogue);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const qb::UiRect& e = entries[i];
+        EXPECT_TRUE(board.Contains(e.min()) && board.Contains(e.max())) << "skin " << i + 1;
+        for (size_t j = i + 1; j < entries.size(); ++j) {
+            const qb::UiRect& o = entries[j];
+            EXPECT_FALSE(e.x < o.x + o.width && o.x < e.x + e.width && e.y < o.y + o.height &&
+                         o.y < e.y + e.height)
+                << "skins " << i + 1 << " and " << j + 1;
+        }
+    }
 }
 
 // Every button of every panel: a touch area of at least 48 dp (130 units of the 1080 x

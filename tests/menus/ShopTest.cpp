@@ -144,20 +144,27 @@ TEST_F(ShopTest, FreeGoldAddsFifteenAndRefreshesEveryGoldLabel) {
     EXPECT_EQ(shop->skins.size(), 3u) << "entries are built once";
 }
 
-TEST_F(ShopTest, ASkinWithoutASavedRecordGetsAnEmptyEntry) {
-    // The records were saved by an earlier run that had three skins.
-    f.memory->SetString("SkinData", R"([{"price":0,"status":1,"id":"1","name":"Biscuit"},)"
-                                    R"({"price":60,"status":3,"id":"2","name":"Domino"},)"
-                                    R"({"price":100,"status":2,"id":"3","name":"Cocoa"}])");
+TEST_F(ShopTest, ASkinAddedSinceTheRecordsWereSavedIsForSaleToo) {
+    // The records were saved by an earlier version that had three skins; an update adds
+    // a fourth to the catalogue.
+    const std::string saved = R"([{"price":0,"status":1,"id":"1","name":"Biscuit"},)"
+                              R"({"price":60,"status":3,"id":"2","name":"Domino"},)"
+                              R"({"price":100,"status":2,"id":"3","name":"Cocoa"}])";
+    f.memory->SetString("SkinData", saved);
     Open(500, [](PrefManager& p) {
         p.skins.push_back({"dog/skin4/portrait.svg", 150, ESkinStatus::Lock, "4", "Frost"});
     });
     ASSERT_EQ(shop->skins.size(), 4u);
-    UISkin* empty = Entry(3);
-    EXPECT_FALSE(empty->skinData);
-    EXPECT_EQ(empty->txtName->text, "");
-    EXPECT_EQ(empty->btnSkinPrice->listenerCount(), 0);
-    EXPECT_EQ(empty->btnSkinStatus->listenerCount(), 0);
+    EXPECT_EQ(store->CurrentSkin()->id, "1") << "the worn skin stays worn";
+    EXPECT_EQ(f.Stored("SkinData"), saved.substr(0, saved.size() - 1) +
+                                        R"(,{"price":150,"status":3,"id":"4","name":"Frost"}])");
+    UISkin* added = Entry(3);
+    ASSERT_TRUE(added->skinData);
+    EXPECT_EQ(added->txtName->text, "Frost");
+    EXPECT_TRUE(added->btnSkinPrice->gameObject().activeSelf());
+    added->btnSkinPrice->Click();
+    EXPECT_EQ(store->CurrentGold(), 350);
+    EXPECT_EQ(store->CurrentSkin()->id, "4");
 }
 
 }  // namespace

@@ -49,15 +49,18 @@ TEST(PrefManagerFirstRun, InitialisesEveryKeyWithAndWithoutTheFullMapSwitch) {
     }
 }
 
-TEST(PrefManagerLoad, KeepsStoredProgressInStoredOrderAndOnlyStoredSkinRecords) {
+TEST(PrefManagerLoad, KeepsStoredProgressInStoredOrderAndAddsTheSkinsItLacks) {
     PrefFixture f(120);
     f.Seed(R"({"2":[1],"10":[0],"1":[3,3]})", 75);
     f.memory->SetString("SkinData", R"([{"price":60,"status":1,"id":"2","name":"Domino"}])");
     f.memory->SetString("FirstRate", "done");
     PrefManager* p = f.Create();
     EXPECT_EQ(f.Stored("LevelStar"), R"({"2":[1],"10":[0],"1":[3,3]})");
-    ASSERT_EQ(p->skinData.size(), 1u);
-    EXPECT_EQ(p->skinData[0]->id, "2");
+    // The catalogue's other skins follow the stored record: the default one owned (its
+    // catalogue status is Lock), Cocoa as the catalogue has it; Domino stays worn.
+    EXPECT_EQ(f.Stored("SkinData"), R"([{"price":60,"status":1,"id":"2","name":"Domino"},)"
+                                    R"({"price":0,"status":2,"id":"1","name":"Biscuit"},)"
+                                    R"({"price":100,"status":2,"id":"3","name":"Cocoa"}])");
     EXPECT_EQ(p->CurrentGold(), 75);
     EXPECT_TRUE(p->rateApp);
     EXPECT_FALSE(p->CanShoping);  // no locked record at all

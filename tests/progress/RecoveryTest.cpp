@@ -55,7 +55,10 @@ TEST(PrefManagerRecovery, DamagedSkinRecordsComeBackFromTheLastGoodCopy) {
         f.memory->SetString("SkinData", damaged);
         f.memory->SetString("SkinData_LastGood", good);
         PrefManager* p = f.Create();
-        EXPECT_EQ(f.Stored("SkinData"), good);
+        // The good copy, and the catalogue's skin it lacks after it.
+        EXPECT_EQ(f.Stored("SkinData"),
+                  good.substr(0, good.size() - 1) +
+                      R"(,{"price":100,"status":2,"id":"3","name":"Cocoa"}])");
         ASSERT_TRUE(p->CurrentSkin());
         EXPECT_EQ(p->CurrentSkin()->name, "Domino");
         EXPECT_TRUE(LoggedError(f.rt, "SkinData"));
