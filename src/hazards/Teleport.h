@@ -1,7 +1,8 @@
 // A teleport: whatever enters its trigger is carried to `endPos`, keeping its offset from
-// the teleport and its motion, and leaves the hierarchy it belonged to. An exit laid on
-// another entrance passes the body on in the next physics step (a chain); see
-// TeleportPassage for how chains end.
+// the teleport and its motion, and leaves the hierarchy it belonged to. Chains: an
+// `endPos` that is itself a teleport passes the body straight on in the same step, and an
+// exit merely laid on another entrance hands it over in the next step, when the body is
+// found inside; TeleportPassage says where a chain ends.
 #pragma once
 
 #include "platform/core/Component.h"

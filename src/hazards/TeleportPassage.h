@@ -1,8 +1,7 @@
-// What a teleport remembers on a body it carried: the physics step of the last carrying
-// and the teleports of the chain the body is on. A body set down on an entrance is carried
-// on by it in the next step, so exits laid on entrances make chains; a chain that comes
-// back to one of its own teleports ends there, so a loop carries a body round once and
-// then lets it go, and a body is never carried twice in one step.
+// What the teleports remember on a body they carried: the physics step of the last
+// carrying and the teleports of the chain the body is on. A chain ends where it would
+// come back to one of its own teleports, so a loop carries a body round once and then
+// lets it go, and a body is carried once per step at most.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +14,13 @@ class Teleport;
 
 class TeleportPassage : public qb::Component {
   public:
-    /// True when `gate` may carry this body in physics step `step`, and then records the
-    /// carrying: a new chain, unless the body was carried in the step just before.
-    bool Admit(Teleport& gate, int64_t step);
+    /// True when `gate`, which the body has just entered, may carry it in physics step
+    /// `step`; records it. The entry continues the chain of the step before (a body set
+    /// down on an entrance enters it in the next step) and starts a new chain otherwise.
+    bool Enter(Teleport& gate, int64_t step);
+    /// True when the chain may go on through `gate` (an exit that is itself an entrance)
+    /// in the same step; records it.
+    bool PassOn(Teleport& gate);
 
   private:
     int64_t lastStep_ = -2;

@@ -22,13 +22,18 @@ class TeleportChain : public HazardScene {
     }
 
     /// An entrance (a 1 x 1 trigger) at `at` whose exit is at `exitAt`.
-    void Gate(Vec2 at, Vec2 exitAt) {
+    qb::GameObject* Gate(Vec2 at, Vec2 exitAt) {
+        qb::GameObject* end = rt.CreateObject("Exit");
+        end->transform().SetPosition(exitAt);
+        return GateTo(at, end);
+    }
+    /// An entrance at `at` whose exit is the object `end` (another entrance, say).
+    qb::GameObject* GateTo(Vec2 at, qb::GameObject* end) {
         qb::GameObject* gate = Box("Teleport", at, {1.0f, 1.0f}, true);
         auto* teleport = gate->AddComponent<Teleport>();
         teleport->carrier = carrier;
-        qb::GameObject* end = rt.CreateObject("Exit");
-        end->transform().SetPosition(exitAt);
         teleport->endPos = end;
+        return gate;
     }
 
     /// A small falling body dropped from `at`, no gravity, moving down at 5 units/s.
@@ -70,6 +75,32 @@ TEST_F(TeleportChain, ExitsOnEntrancesPassTheBodyOnOneTeleportPerStepKeepingItsM
     EXPECT_NEAR(landed[2].x, -3.0f, 0.05f);
     EXPECT_GT(landed[2].y, 7.0f);
     EXPECT_NEAR(crate->GetComponent<qb::Rigidbody2D>()->velocity().y, -5.0f, 1e-3f);
+}
+
+TEST_F(TeleportChain, AnExitThatIsAnEntrancePassesTheBodyOnInTheSameStep) {
+    // Gate 3 sends into the open; gate 2's exit is gate 3, gate 1's exit is gate 2. A
+    // grazing entry (the body is already leaving the trigger when the step reports it)
+    // must not break the chain, so the body skims gate 1's edge going up and sideways.
+    qb::GameObject* third = Gate({6.0f, 6.0f}, {-4.0f, 9.0f});
+    qb::GameObject* second = GateTo({6.0f, 0.0f}, third);
+    GateTo({0.0f, 0.0f}, second);
+    qb::GameObject* crate = Drop({-0.6f, 0.55f});
+    crate->GetComponent<qb::Rigidbody2D>()->SetVelocity({3.0f, 3.0f});
+    const std::vector<Vec2> landed = Jumps({crate}, 10)[0];
+    ASSERT_EQ(landed.size(), 1u) << "one jump to the end of the chain";
+    EXPECT_NEAR(landed[0].x, -4.0f - 0.6f + 0.06f, 0.05f);
+
+    // Each gate's exit is the other: the body goes round once, comes out where it went
+    // in, and falls on through; the frame does not hang on an endless chain.
+    qb::GameObject* a = Box("Teleport", {20.0f, 0.0f}, {1.0f, 1.0f}, true);
+    qb::GameObject* b = GateTo({26.0f, 0.0f}, a);
+    auto* aGate = a->AddComponent<Teleport>();
+    aGate->carrier = carrier;
+    aGate->endPos = b;
+    qb::GameObject* looped = Drop({20.0f, 0.9f});
+    Step(60);
+    EXPECT_NEAR(looped->transform().position().x, 20.0f, 1e-3f);
+    EXPECT_LT(looped->transform().position().y, -2.0f);
 }
 
 TEST_F(TeleportChain, ALoopCarriesTheBodyRoundOnceAndLetsItGo) {
