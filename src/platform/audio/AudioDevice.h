@@ -1,5 +1,6 @@
 // Sound output as the game sees it: a group of overlapping effect channels that share one
-// volume, and one music slot. Backed by SDL2_mixer, or by a recorder when there is no device.
+// volume, and one music slot. Backed by an SDL audio device and the game's own mixer, or by a
+// recorder when there is no device.
 #pragma once
 
 #include <functional>
@@ -40,7 +41,7 @@ class AudioDevice {
     /// "mixer" or "recording".
     virtual std::string_view BackendName() const = 0;
 
-    /// Opens the sound device through SDL2_mixer. Without a usable device (none present,
+    /// Opens the sound device (MixerAudioDevice). Without a usable device (none present,
     /// a bad SDL_AUDIODRIVER, CI) returns the recording backend instead and sends one
     /// line saying why to `log`. Never returns null.
     static std::unique_ptr<AudioDevice> Open(const AudioLog& log = {});

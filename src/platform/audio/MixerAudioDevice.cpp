@@ -1,19 +1,27 @@
 #include "platform/audio/MixerAudioDevice.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include "platform/audio/Wav.h"
+#include <algorithm>
 
 namespace qb {
 
 namespace {
-constexpr int kMusicChannel = 0;
-constexpr int kEffectGroup = 1;
+
 bool deviceOpen = false;
+
+// Holds the device's lock for a scope: the audio thread mixes between these.
+class AudioLock {
+  public:
+    explicit AudioLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~AudioLock() { SDL_UnlockAudioDevice(device_); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
+
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Create(std::string& error) {
@@ -25,57 +33,60 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Create(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
+    std::unique_ptr<MixerAudioDevice> self(new MixerAudioDevice(0));
+    SDL_AudioSpec want{};
+    want.freq = AudioClip::kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &MixerAudioDevice::Pull;
+    want.userdata = self.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts the mix to the hardware's rate and format itself.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(1 + kEffectChannels);
-    // A reserved channel is never picked for "any free channel", so effects cannot take
-    // the music's place.
-    Mix_ReserveChannels(1);
-    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    self->device_ = device;
     deviceOpen = true;
-    return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice());
+    SDL_PauseAudioDevice(device, 0);
+    return self;
 }
 
+MixerAudioDevice::MixerAudioDevice(uint32_t device) : device_(device) {}
+
 MixerAudioDevice::~MixerAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_)
-        Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // waits for the audio thread
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
 
-Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
-    auto it = chunks_.find(clip.Id());
-    if (it != chunks_.end()) return it->second;
-    // Going through WAV lets SDL convert rate and channels to whatever the device opened with.
-    const std::vector<uint8_t> wav = EncodeWav(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (chunk != nullptr) chunks_.emplace(clip.Id(), chunk);
-    return chunk;
+void MixerAudioDevice::Pull(void* self, uint8_t* stream, int bytes) {
+    static_cast<MixerAudioDevice*>(self)->mix_.Mix(reinterpret_cast<int16_t*>(stream),
+                                                   static_cast<size_t>(bytes) / 4);
 }
 
 void MixerAudioDevice::PlayEffect(const AudioClip& clip, float volume) {
     effectVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    const int level = int(std::lround(effectVolume_ * MIX_MAX_VOLUME));
-    for (int ch = 1; ch <= kEffectChannels; ++ch)
-        Mix_Volume(ch, level);
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr) return;
-    int channel = Mix_GroupAvailable(kEffectGroup);
-    if (channel < 0) channel = Mix_GroupOldest(kEffectGroup);  // all busy: cut the oldest
-    Mix_PlayChannel(channel, chunk, 0);
+    clip.Samples();  // renders a clip not heard before, outside the lock
+    AudioLock lock(device_);
+    mix_.SetEffectVolume(effectVolume_);
+    mix_.PlayEffect(clip);
 }
 
 void MixerAudioDevice::StopEffects() {
-    Mix_HaltGroup(kEffectGroup);
+    AudioLock lock(device_);
+    mix_.StopEffects();
 }
 
 void MixerAudioDevice::PlayMusic(const AudioClip& clip, bool loop) {
-    Mix_HaltChannel(kMusicChannel);
+    {
+        AudioLock lock(device_);
+        mix_.StopMusic();
+    }
     music_.clear();
     pendingMusic_.reset();
     if (!clip.Rendered()) {
@@ -95,28 +106,29 @@ void MixerAudioDevice::Update() {
 }
 
 void MixerAudioDevice::StartMusic(const AudioClip& clip, bool loop) {
-    music_.clear();
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr) return;
-    Mix_Volume(kMusicChannel, MIX_MAX_VOLUME);
-    if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) == kMusicChannel) music_ = clip.Name();
+    AudioLock lock(device_);
+    mix_.PlayMusic(clip, loop);
+    music_ = mix_.MusicSounding() ? clip.Name() : std::string();
 }
 
 void MixerAudioDevice::StopMusic() {
-    Mix_HaltChannel(kMusicChannel);
+    {
+        AudioLock lock(device_);
+        mix_.StopMusic();
+    }
     pendingMusic_.reset();
     music_.clear();
 }
 
 std::string MixerAudioDevice::MusicClip() const {
-    return pendingMusic_ || Mix_Playing(kMusicChannel) ? music_ : std::string();
+    if (pendingMusic_) return music_;
+    AudioLock lock(device_);
+    return mix_.MusicSounding() ? music_ : std::string();
 }
 
 int MixerAudioDevice::EffectsSounding() const {
-    int count = 0;
-    for (int ch = 1; ch <= kEffectChannels; ++ch)
-        count += Mix_Playing(ch);
-    return count;
+    AudioLock lock(device_);
+    return mix_.EffectsSounding();
 }
 
 }  // namespace qb

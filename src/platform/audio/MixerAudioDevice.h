@@ -1,15 +1,16 @@
-// The real audio backend on SDL2_mixer: channel 0 is kept for the music, the others form
-// the effect group, whose channels overlap and share one volume.
+// The real audio backend: an SDL audio device whose thread pulls the game's own mix
+// (ChannelMixer: one music slot, a group of effect channels that overlap and share one
+// volume). Clips play straight from their samples; SDL converts the mix to whatever the
+// hardware takes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "platform/audio/AudioDevice.h"
-
-struct Mix_Chunk;
+#include "platform/audio/ChannelMixer.h"
 
 namespace qb {
 
@@ -18,8 +19,7 @@ class MixerAudioDevice : public AudioDevice {
     static constexpr int kEffectChannels = 16;
 
     /// Opens the default sound device, or returns null with SDL's reason in `error`.
-    /// Destroy the device before SDL_Quit.
-    /// Only one may be open at a time in a process.
+    /// Destroy the device before SDL_Quit. Only one may be open at a time in a process.
     static std::unique_ptr<MixerAudioDevice> Create(std::string& error);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
@@ -38,13 +38,12 @@ class MixerAudioDevice : public AudioDevice {
     int EffectsSounding() const;
 
   private:
-    MixerAudioDevice() = default;
-    // The clip converted to the device's format, made on first use and kept.
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
-
+    explicit MixerAudioDevice(uint32_t device);
+    static void Pull(void* self, uint8_t* stream, int bytes);
     void StartMusic(const AudioClip& clip, bool loop);
 
-    std::unordered_map<uint64_t, Mix_Chunk*> chunks_;
+    uint32_t device_ = 0;
+    ChannelMixer mix_{kEffectChannels};  // touched under the device's lock
     // Music asked for while its clip was still rendering elsewhere: starting it then
     // would stall the frame, so Update starts it once the samples are there.
     std::optional<AudioClip> pendingMusic_;

@@ -137,7 +137,7 @@ TEST(MixerAudioDevice, EffectsOverlapAndStopTogether) {
     device->Update();
     EXPECT_EQ(device->MusicClip(), "");
 
-    // Only one device at a time: a second would share SDL_mixer's global channels.
+    // Only one device at a time: the game has one mix.
     EXPECT_EQ(qb::MixerAudioDevice::Create(error), nullptr);
     EXPECT_EQ(error, "the sound device is already open");
 }
