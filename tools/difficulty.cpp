@@ -378,10 +378,11 @@ void PrintTable(const std::vector<Level>& levels, const std::map<int, Tally>& ta
     if (shapes) {
         for (const char* name : kFamilyNames)
             std::printf(" %s |", name);
+        std::printf(" 3-star wins |");
     }
     std::printf("\n|---:|---|---:|---:|---:|");
     if (shapes) {
-        for (int f = 0; f < kFamilies; ++f)
+        for (int f = 0; f <= kFamilies; ++f)
             std::printf("---:|");
     }
     std::printf("\n");
@@ -394,6 +395,7 @@ void PrintTable(const std::vector<Level>& levels, const std::map<int, Tally>& ta
         if (shapes) {
             for (int f = 0; f < kFamilies; ++f)
                 std::printf(" %d/%d |", t.won[f], t.tried[f]);
+            std::printf(" %d/%d |", t.threeStars, t.anywhereWon + t.nearWon);
         }
         std::printf("\n");
         maps[(level.number - 1) / 10 + 1].push_back(&level);
