@@ -7,6 +7,8 @@
 # Sections (all of them when none is named):
 #   map2     every level of map 2 (11-20) before the attack, and during it with the
 #            level's reference solution drawn
+#   map4     the first level of map 4 (31, two dogs far apart under one line) before the
+#            attack, during it with its reference solution drawn, and at its end
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -48,6 +50,14 @@ section_map2() {
     shot "$dir/level${n}_start.png" 30 "$n"
     shot "$dir/level${n}_attack.png" 240 "$n" "$root/assets/levels/solutions/level$n.json"
   done
+}
+
+section_map4() {
+  local dir="$out/map4" solution="$root/assets/levels/solutions/level31.json"
+  mkdir -p "$dir"
+  shot "$dir/level31_start.png" 30 31
+  shot "$dir/level31_attack.png" 300 31 "$solution"
+  shot "$dir/level31_end.png" 600 31 "$solution"
 }
 
 # One picture at a screen size of its own: fitted_shot <file> <frames> <WxH> [flags...]
@@ -159,7 +169,7 @@ section_skins() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 fitting screens menus replay skins)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map4 fitting screens menus replay skins)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
