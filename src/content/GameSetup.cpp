@@ -287,7 +287,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);
     // Input scripts place world points in the level's own units, so one solution plays
-    // on every screen shape whatever the fitting did to the layout's root.
+    // on every screen shape, whatever scale the layout's root has.
     if (hooks.worldToScreen) {
         hooks.worldToScreen = [camera = hooks.worldToScreen](qb::Vec2 point) {
             const LevelContainter* level = LevelContainter::lcon;

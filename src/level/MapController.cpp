@@ -24,7 +24,8 @@ void PlayIdle(qb::GameObject& hedgehog, const char* animation) {
 void MapController::FitLengths() {
     LevelContainter* lcon = LevelContainter::lcon;
     if (!lcon) return;
-    // A layout fitted to the screen is drawn on at its fitted size.
+    // A scaled layout is drawn on at its scaled size (screen fitting leaves the layout at
+    // its own size and fits the camera instead).
     fitted_ = std::abs(transform().lossyScale().x);
     lcon->maxLength = hardMode ? 0.0f : _maxLength * fitted_;
     lcon->fill3Star = _length3Star * fitted_;

@@ -32,8 +32,8 @@ class MapController : public qb::Component {
 
     /// Copies the layout's settings into the assembler and the level controller.
     void FindLocationsOfTiles();
-    /// Every frame: when screen fitting rescaled the layout during the attempt (a desktop
-    /// window reshaped), the length limits follow. Cheap otherwise.
+    /// Every frame: when the layout's scale changed during the attempt, the length limits
+    /// follow. Cheap otherwise.
     void Update() override;
     /// Switches hedgehogs and BanRange objects between the frozen state (false) and the
     /// attack state (true).

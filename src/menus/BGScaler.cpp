@@ -14,7 +14,18 @@ void BGScaler::Start() {
 }
 
 void BGScaler::Update() {
-    if (screen_.Check()) Fit();
+    // The camera may be fitted to a new screen after this runs, so the view itself is
+    // watched too, not only the screen.
+    const bool screenChanged = screen_.Check();
+    if (screenChanged || (fitted_ && View() != view_)) Fit();
+}
+
+qb::Vec2 BGScaler::View() const {
+    const qb::Camera* cam = qb::Camera::main();
+    if (!cam) return view_;
+    const float v = 2.0f * cam->orthographicSize;
+    return {v * static_cast<float>(qb::Screen::width()) / static_cast<float>(qb::Screen::height()),
+            v};
 }
 
 void BGScaler::Fit() {
@@ -23,8 +34,7 @@ void BGScaler::Fit() {
     curWid = static_cast<float>(qb::Screen::width());
     curHei = static_cast<float>(qb::Screen::height());
     const float z = tr->transform().localScale().z;
-    const float v = 2.0f * cam->orthographicSize;
-    const qb::Vec2 view{v * curWid / curHei, v};
+    const qb::Vec2 view = View();
     const qb::Vec3 now = transform().localScale();
     if (fitted_) {
         // The sprite already covers the last view: scale it by how much the view changed.

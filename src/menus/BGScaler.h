@@ -25,7 +25,7 @@ class BGScaler : public qb::Component {
     /// On the first frame: scales the object so the sprite covers the camera's view, and
     /// makes the sprite the camera's backdrop.
     void Start() override;
-    /// Every frame: fits again when a desktop window changed size.
+    /// Every frame: fits again when a desktop window changed size or the camera's view did.
     void Update() override;
     /// Sets the local scale to (view width / sprite width, view height / sprite height, z)
     /// with the sprite measured as it is drawn now. Covers the view exactly when the
@@ -33,6 +33,8 @@ class BGScaler : public qb::Component {
     void Fit();
 
   private:
+    /// The main camera's view in world units for the current screen.
+    qb::Vec2 View() const;
     ScreenChange screen_;
     bool fitted_ = false;
     qb::Vec2 view_{};  // the view size of the last fit, world units

@@ -1,6 +1,7 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/BGScaler.h"
+#include "menus/CameraScaler.h"
 #include "menus/ColliderFixing.h"
 #include "menus/MainMenu.h"
 #include "menus/NotDestroyOnLoad.h"
@@ -147,6 +148,11 @@ void RegisterMenusComponents() {
         .Field("baseHeight", &ObjScaler::baseHeight)
         .Field("currentScale", &ObjScaler::currentScale)
         .Field("maxRatio", &ObjScaler::maxRatio);
+    registry.Register<CameraScaler>("CameraScaler")
+        .Field("baseWidth", &CameraScaler::baseWidth)
+        .Field("baseHeight", &CameraScaler::baseHeight)
+        .Field("baseSize", &CameraScaler::baseSize)
+        .Field("cam", &CameraScaler::cam);
     registry.Register<ScalerUI>("ScalerUI")
         .Field("baseWidth", &ScalerUI::baseWidth)
         .Field("baseHeight", &ScalerUI::baseHeight)

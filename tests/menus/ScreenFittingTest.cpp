@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/BGScaler.h"
+#include "menus/CameraScaler.h"
 #include "menus/ColliderFixing.h"
 #include "menus/ObjScaler.h"
 #include "menus/SafeArea.h"
@@ -40,17 +41,19 @@ class ScreenFitting : public ::testing::Test {
     qb::Runtime rt;
 };
 
-TEST_F(ScreenFitting, ObjectFactorAndCanvasMatchFollowTheScreenShape) {
+TEST_F(ScreenFitting, ObjectFactorViewAndCanvasMatchFollowTheScreenShape) {
     const struct {
         int w, h;
         float factor, match;
+        float view;  // the camera's half height for a reference of 6
     } cases[] = {
-        {1080, 1920, 1.0f, 0},      // the reference itself
-        {720, 1280, 1.0f, 0},       // any 9:16 screen
-        {1080, 2400, 0.8f, 0},      // 9:20, taller
-        {1536, 2048, 4.0f / 3, 1},  // 3:4, wider
-        {2160, 3840, 1.0f, 0},      // 9:16 at twice the size: w and h both above 1
-        {1920, 1080, 3.1604938f, 1},
+        {1080, 1920, 1.0f, 0, 6},             // the reference itself
+        {720, 1280, 1.0f, 0, 6},              // any 9:16 screen
+        {1080, 2400, 0.8f, 0, 7.5f},          // 9:20, taller: more above and below
+        {1536, 2048, 4.0f / 3, 1, 6},         // 3:4, wider: more at the sides
+        {2160, 3840, 1.0f, 0, 6},             // 9:16 at twice the size: w and h both above 1
+        {1080, 2520, 0.7619048f, 0, 7.875f},  // 9:21
+        {1920, 1080, 3.1604938f, 1, 6},
     };
     for (const auto& c : cases) {
         SetScreen(c.w, c.h);
@@ -67,6 +70,15 @@ TEST_F(ScreenFitting, ObjectFactorAndCanvasMatchFollowTheScreenShape) {
         auto* ui = canvas->AddComponent<ScalerUI>();
         EXPECT_EQ(ui->ratio, c.match) << what;
         EXPECT_EQ(canvas->GetComponent<qb::CanvasScaler>()->matchWidthOrHeight, c.match) << what;
+
+        // The camera shows the reference width whole (never less than the reference
+        // height) with the world unscaled.
+        qb::GameObject* eye = rt.CreateObject("Camera");
+        auto* cam = eye->AddComponent<qb::Camera>();
+        cam->orthographicSize = 6;
+        eye->AddComponent<CameraScaler>();
+        EXPECT_FLOAT_EQ(cam->orthographicSize, c.view) << what;
+        EXPECT_GE(cam->HalfWidth(), 3.375f * (1 - 1e-6f)) << what;
     }
     // A landscape reference: a longer landscape screen shrinks the object as a taller
     // portrait one does.
@@ -138,7 +150,9 @@ TEST_F(ScreenFitting, TheBackgroundCoversTheViewUnderAScaledLayout) {
 
 // A desktop window that changes shape: every fitting follows at the next frame.
 TEST_F(ScreenFitting, AResizedWindowRefitsEverythingAtOnce) {
-    rt.CreateObject("Main Camera")->AddComponent<qb::Camera>()->orthographicSize = 6;
+    qb::GameObject* eye = rt.CreateObject("Main Camera");
+    auto* cam = eye->AddComponent<qb::Camera>();
+    cam->orthographicSize = 6;
     ObjScaler* layout = Layout();
     qb::GameObject* bg = rt.CreateObject("Background");
     auto* sprite = bg->AddComponent<qb::SpriteRenderer>();
@@ -149,6 +163,9 @@ TEST_F(ScreenFitting, AResizedWindowRefitsEverythingAtOnce) {
     qb::GameObject* panel =
         qb::UiBuilder::Element(canvas->transform(), "Panel", {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* safe = panel->AddComponent<SafeArea>();
+    // Added last, so it refits after the background each frame: the background must follow
+    // the view, not only the screen.
+    eye->AddComponent<CameraScaler>();
     rt.RunFrames(1);
     EXPECT_NEAR(sprite->bounds().size.x, 6.75f, 1e-4f);
 
@@ -162,9 +179,11 @@ TEST_F(ScreenFitting, AResizedWindowRefitsEverythingAtOnce) {
     EXPECT_EQ(safe->maxAnchor, (Vec2{1, 1984.0f / 2048}));
 
     SetScreen(1080, 2400);
-    rt.RunFrames(1);
+    rt.RunFrames(2);
     EXPECT_NEAR(layout->ratio, 0.8f, 1e-5f);
-    EXPECT_NEAR(sprite->bounds().size.x, 5.4f, 1e-4f);
+    EXPECT_EQ(cam->orthographicSize, 7.5f);
+    EXPECT_NEAR(sprite->bounds().size.x, 6.75f, 1e-4f);
+    EXPECT_NEAR(sprite->bounds().size.y, 15.0f, 1e-4f);
     EXPECT_EQ(canvas->GetComponent<qb::CanvasScaler>()->matchWidthOrHeight, 0.0f);
     EXPECT_EQ(safe->maxAnchor, (Vec2{1, 1}));
 }
