@@ -1,6 +1,5 @@
-// Level 1's reference solution played by the real program on three screen shapes: the
-// fitted level stays winnable with the same stars, and the stroke lands where the fitted
-// level has moved.
+// Screen shapes and a level: the real program plays a reference solution on three
+// shapes, and a level in process follows a reshaped window.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -23,24 +22,37 @@
 
 namespace {
 
-TEST(FittedPlay, LevelOneIsWonOnATallPhoneTheReferenceAndATablet) {
-    const struct {
-        const char* size;
-        float factor;  // the level layout's scale on that screen
-    } cases[] = {{"1080x1920", 1.0f}, {"1080x2400", 0.8f}, {"1536x2048", 1.0f}};
+nlohmann::json PlayLevel(const qb::test::TempFolder& dir, int level, int seed, const char* size) {
+    const auto report = dir.Path() / (std::string(size) + ".json");
+    const std::string n = std::to_string(level);
+    const std::string cmd = std::string(QB_BINARY) + " --headless --level " + n + " --seed " +
+                            std::to_string(seed) + " --frames 960 --size " + size + " --input " +
+                            QB_SOURCE_DIR + "/assets/levels/solutions/level" + n +
+                            ".json --report " + report.string() + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return nullptr;
+    return nlohmann::json::parse(std::ifstream(report));
+}
+
+// Level 17 (a raft lifted by water, bees from both banks, a dome drawn on the raft) under
+// a seed that a tall phone used to lose while the layout was shrunk to fit it: the same
+// stroke must make the same line and the same result on a tall phone, the reference
+// screen and a tablet.
+TEST(FittedPlay, ALevelPlaysTheSameOnATallPhoneTheReferenceAndATablet) {
     qb::test::TempFolder dir;
-    for (const auto& c : cases) {
-        const auto report = dir.Path() / (std::string(c.size) + ".json");
-        const std::string cmd =
-            std::string(QB_BINARY) + " --headless --level 1 --frames 700 --size " + c.size +
-            " --input " + QB_SOURCE_DIR + "/assets/levels/solutions/level1.json --report " +
-            report.string() + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << c.size;
-        const nlohmann::json r = nlohmann::json::parse(std::ifstream(report));
-        EXPECT_EQ(r["outcome"], "win") << c.size;
-        EXPECT_EQ(r["stars"], 3) << c.size;
-        // The stroke was drawn on the fitted level: its world length follows the layout.
-        EXPECT_NEAR(r["lineLength"].get<float>(), 4.06f * c.factor, 0.1f) << c.size;
+    const nlohmann::json reference = PlayLevel(dir, 17, 2, "1080x1920");
+    ASSERT_FALSE(reference.is_null());
+    ASSERT_EQ(reference["outcome"], "win");
+    for (const char* size : {"1080x2400", "1536x2048"}) {
+        const nlohmann::json r = PlayLevel(dir, 17, 2, size);
+        ASSERT_FALSE(r.is_null()) << size;
+        EXPECT_EQ(r["outcome"], reference["outcome"]) << size;
+        EXPECT_EQ(r["stars"], reference["stars"]) << size;
+        const nlohmann::json& line = r["attempts"][0];
+        const nlohmann::json& want = reference["attempts"][0];
+        EXPECT_NEAR(line["lineLength"].get<double>(), want["lineLength"].get<double>(), 1e-4)
+            << size;
+        EXPECT_EQ(r["line"]["mass"], reference["line"]["mass"]) << size;
+        EXPECT_EQ(r["line"]["strokePoints"], reference["line"]["strokePoints"]) << size;
     }
 }
 
@@ -68,16 +80,18 @@ class FittedLevel : public ::testing::Test {
     qb::AppHooks hooks;
 };
 
-// The lengths of level 1 (three stars up to 5, two up to 7.5, at most 12) are in the
-// level's units: on a 9:20 screen its layout is drawn at 0.8, and so are the limits, or
-// a tall phone would hand out stars for lines too short to count elsewhere.
-TEST_F(FittedLevel, StarLengthsAndTheLengthLimitShrinkWithTheLayout) {
+// On a 9:20 screen the view grows, not the world: level 1 keeps its size and its lengths
+// (three stars up to 5, two up to 7.5, at most 12), and the reference width still shows.
+TEST_F(FittedLevel, ATallPhoneSeesMoreAboveAndBelowOfAnUnscaledLevel) {
     Start(1080, 2400);
     const LevelContainter* level = LevelContainter::lcon;
     ASSERT_NE(level, nullptr);
-    EXPECT_NEAR(level->fill3Star, 5 * 0.8f, 1e-5f);
-    EXPECT_NEAR(level->fill2Star, 7.5f * 0.8f, 1e-5f);
-    EXPECT_NEAR(level->maxLength, 12 * 0.8f, 1e-5f);
+    EXPECT_EQ(rt.Find("Map")->transform().lossyScale().x, 1.0f);
+    EXPECT_EQ(level->fill3Star, 5);
+    EXPECT_EQ(level->fill2Star, 7.5f);
+    EXPECT_EQ(level->maxLength, 12);
+    EXPECT_EQ(qb::Camera::main()->orthographicSize, 7.5f);
+    EXPECT_EQ(qb::Camera::main()->HalfWidth(), 3.375f);
 }
 
 // A desktop window reshaped in the middle of a level: the level refits in place.
@@ -91,13 +105,12 @@ TEST_F(FittedLevel, AResizedWindowRefitsTheLevelWithoutRestartingIt) {
 
     qb::Screen::SetSize(1080, 2400);
     rt.RunFrames(2);
-    EXPECT_EQ(GameController::gcon, attempt);                        // the same attempt goes on
-    EXPECT_NEAR(LevelContainter::lcon->fill3Star, 5 * 0.8f, 1e-5f);  // lengths follow
-    EXPECT_NEAR(rt.Find("Map")->transform().localScale().x, 0.8f, 1e-5f);
-    const qb::Vec2 after = dog->transform().position().xy();
-    EXPECT_NEAR(after.x, before.x * 0.8f, 1e-3f);
-    EXPECT_NEAR(after.y, before.y * 0.8f, 1e-3f);
-    EXPECT_LT(std::abs(after.x), qb::Camera::main()->HalfWidth());
+    EXPECT_EQ(GameController::gcon, attempt);  // the same attempt goes on
+    EXPECT_EQ(qb::Camera::main()->orthographicSize, 7.5f);
+    // The world stays as it was: only the view follows the window.
+    EXPECT_EQ(LevelContainter::lcon->fill3Star, 5);
+    EXPECT_EQ(dog->transform().position().xy(), before);
+    EXPECT_LT(std::abs(before.x), qb::Camera::main()->HalfWidth());
 }
 
 }  // namespace

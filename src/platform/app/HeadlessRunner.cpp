@@ -36,8 +36,11 @@ int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* sc
 
 void FeedScriptFrame(Runtime& rt, const InputScript& script, int frame, const AppHooks& hooks) {
     const Vec2 screen = hooks.screenSize ? hooks.screenSize() : Vec2{1080, 1920};
-    // Events of frame 0 and earlier are fed before the first frame.
-    if (frame == 1) script.Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+    if (frame == 1) {
+        rt.input().PointerMove(InputScript::RestingPointer(screen));
+        // Events of frame 0 and earlier are fed before the first frame.
+        script.Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+    }
     script.Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
 }
 

@@ -186,6 +186,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     return script;
 }
 
+Vec2 InputScript::RestingPointer(Vec2 screen) {
+    // Worked out in double, so the corner of a 9:16 area is exact in pixels.
+    const double w = screen.x, h = screen.y;
+    const double x = std::max(0.0, (w - h * 1080.0 / 1920.0) / 2.0);
+    const double y = std::max(0.0, (h - w * 1920.0 / 1080.0) / 2.0);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 int InputScript::lastFrame() const {
     return events_.empty() ? 0 : events_.back().frame;
 }

@@ -37,6 +37,12 @@ class InputScript {
     /// 1080x1920 reference to the current screen size.
     void Apply(int frame, Input& input, Vec2 screenSize, const WorldToScreen& toScreen,
                const Tapper& tap) const;
+    /// Where the scripted pointer rests before its first event: the top-left corner of the
+    /// largest 9:16 area centred on the screen, the reference screen's own corner. The view
+    /// is fitted around that area, so the level sees the pointer at the same place on every
+    /// screen shape, and the drawing's pointer body has flown the same way when the stroke
+    /// starts.
+    static Vec2 RestingPointer(Vec2 screenSize);
     const std::vector<InputEvent>& events() const { return events_; }
     int lastFrame() const;
 
