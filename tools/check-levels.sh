@@ -3,8 +3,8 @@
 # (assets/levels/solutions/levelN.json) wins with the stars recorded in it under every
 # seed of CHECK_SEEDS (default "1 2 3": a win that needs one lucky seed is no solution),
 # and a short line drawn far from every dog loses (the level needs its line), on every
-# screen size of CHECK_SIZES (default "1080x1920", the reference screen; e.g.
-# CHECK_SIZES="1080x1920 1080x2400 1536x2048" adds a tall and a wide phone).
+# screen size of CHECK_SIZES (default "1080x1920 1080x2400 1536x2048": the reference
+# screen, a tall phone and a tablet; the level must play the same on each).
 #
 #   tools/check-levels.sh [path/to/quellbrook] [level numbers...]
 #
@@ -17,7 +17,7 @@ set -uo pipefail
 
 read -r -a seeds <<<"${CHECK_SEEDS:-1 2 3}"
 [ ${#seeds[@]} -gt 0 ] || { echo "check-levels: CHECK_SEEDS names no seed" >&2; exit 2; }
-read -r -a sizes <<<"${CHECK_SIZES:-1080x1920}"
+read -r -a sizes <<<"${CHECK_SIZES:-1080x1920 1080x2400 1536x2048}"
 [ ${#sizes[@]} -gt 0 ] || { echo "check-levels: CHECK_SIZES names no size" >&2; exit 2; }
 for size in "${sizes[@]}"; do
   [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || {
