@@ -18,6 +18,7 @@
 #include "drawing/DrawingComponents.h"
 #include "drawing/DrawingReport.h"
 #include "level/LevelContainter.h"
+#include "menus/CameraScaler.h"
 #include "menus/MenusComponents.h"
 #include "menus/UIPanel.h"
 #include "platform/anim/TweenSystem.h"
@@ -29,6 +30,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 #include "platform/sdk/DesktopJavaBridge.h"
 #include "platform/storage/MemoryStore.h"
 #include "platform/storage/SqliteStore.h"
@@ -41,6 +43,14 @@
 namespace content {
 
 namespace {
+
+// A point in the level's own units, in world units (the layout's root may be scaled).
+qb::Vec2 LevelPointInWorld(qb::Vec2 point) {
+    const LevelContainter* level = LevelContainter::lcon;
+    if (level && level->ObjContainter)
+        point = level->ObjContainter->transform().TransformPoint(point);
+    return point;
+}
 
 // Headless runs record their sounds so the same input gives the same report; a window
 // plays them, or records them too when the machine has no usable sound device.
@@ -287,16 +297,22 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     if (!RegisterSceneFile(rt, "LoadingScene", templates, menuScreens, error)) return false;
     AddDrawingReport(report);
     // Input scripts place world points in the level's own units, so one solution plays
-    // on every screen shape, whatever scale the layout's root has.
+    // on every screen shape, whatever scale the layout's root has; the level is handed
+    // each point as the reference screen would round it, on every screen alike.
     if (hooks.worldToScreen) {
         hooks.worldToScreen = [camera = hooks.worldToScreen](qb::Vec2 point) {
-            const LevelContainter* level = LevelContainter::lcon;
-            if (level && level->ObjContainter) {
-                point = level->ObjContainter->transform().TransformPoint(point);
-            }
-            return camera(point);
+            return camera(LevelPointInWorld(point));
         };
     }
+    hooks.scriptedWorld = [](qb::Vec2 point) {
+        point = LevelPointInWorld(point);
+        const qb::Camera* camera = qb::Camera::main();
+        if (!camera) return point;
+        if (const auto* fitting = camera->gameObject().GetComponent<CameraScaler>())
+            return fitting->AsOnReferenceScreen(point);
+        // An unfitted view: as this screen's own pixels round it.
+        return camera->ScreenToWorldPoint(camera->WorldToScreenPoint(qb::Vec3(point))).xy();
+    };
     report.AddSection("ui", [](qb::Runtime& r) {
         qb::Report::Json out = qb::Report::Json::array();
         for (const std::string& name : UIPanel::ActiveNames(r))

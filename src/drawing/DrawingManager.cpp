@@ -116,8 +116,9 @@ void DrawingManager::Update() {
 }
 
 qb::Vec3 DrawingManager::FingerWorldPoint() const {
-    const qb::Vec2 screen = runtime().input().pointerPosition();
-    return qb::Camera::main()->ScreenToWorldPoint(qb::Vec3(screen, 0.0f));
+    const qb::Input& input = runtime().input();
+    if (const std::optional<qb::Vec2>& world = input.pointerWorld()) return qb::Vec3(*world, 0.0f);
+    return qb::Camera::main()->ScreenToWorldPoint(qb::Vec3(input.pointerPosition(), 0.0f));
 }
 
 bool DrawingManager::StartsOnForbiddenObject(bool logTags) const {

@@ -91,26 +91,31 @@ float AttemptRecorder::FrameSeconds(float realSeconds) const {
     return index < playback_->frameSeconds.size() ? playback_->frameSeconds[index] : realSeconds;
 }
 
-qb::Vec2 AttemptRecorder::LevelUnits(qb::Vec2 pixel) const {
+qb::Vec2 AttemptRecorder::LevelUnits(const qb::Input& input) const {
     const qb::Camera* camera = qb::Camera::main();
-    if (!camera) return pixel;
-    qb::Vec2 world = camera->ScreenToWorldPoint(qb::Vec3(pixel, 0.0f)).xy();
+    const qb::Vec2 pixel = input.pointerPosition();
+    if (!camera && !input.pointerWorld()) return pixel;
+    qb::Vec2 world = input.pointerWorld() ? *input.pointerWorld()
+                                          : camera->ScreenToWorldPoint(qb::Vec3(pixel, 0.0f)).xy();
     const LevelContainter* level = LevelContainter::lcon;
     if (level && level->ObjContainter)
         world = level->ObjContainter->transform().InverseTransformPoint(world);
     return world;
 }
 
+qb::Vec2 AttemptRecorder::WorldOf(const AttemptPointer& p) {
+    const LevelContainter* level = LevelContainter::lcon;
+    if (level && level->ObjContainter)
+        return level->ObjContainter->transform().TransformPoint(p.world);
+    return p.world;
+}
+
 qb::Vec2 AttemptRecorder::PixelOf(const AttemptPointer& p) const {
-    // On the recorded screen the very pixels, so the level sees the very same numbers.
+    // On the recorded screen the very pixels.
     if (playback_->screen == qb::Screen::size()) return p.pixel;
     const qb::Camera* camera = qb::Camera::main();
     if (!camera) return p.pixel;
-    qb::Vec2 world = p.world;
-    const LevelContainter* level = LevelContainter::lcon;
-    if (level && level->ObjContainter)
-        world = level->ObjContainter->transform().TransformPoint(world);
-    return camera->WorldToScreenPoint(qb::Vec3(world)).xy();
+    return camera->WorldToScreenPoint(qb::Vec3(WorldOf(p))).xy();
 }
 
 void AttemptRecorder::Feed() {
@@ -119,16 +124,18 @@ void AttemptRecorder::Feed() {
     const std::vector<AttemptPointer>& events = playback_->pointer;
     while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame) {
         const AttemptPointer& e = events[nextEvent_++];
+        // The level gets the recorded point itself, the UI the pixel.
         const qb::Vec2 at = PixelOf(e);
+        const qb::Vec2 world = WorldOf(e);
         switch (e.kind) {
             case AttemptPointer::Kind::Down:
-                playbackInput_.PointerDown(at);
+                playbackInput_.PointerDown(at, world);
                 break;
             case AttemptPointer::Kind::Move:
-                playbackInput_.PointerMove(at);
+                playbackInput_.PointerMove(at, world);
                 break;
             case AttemptPointer::Kind::Up:
-                playbackInput_.PointerUp(at);
+                playbackInput_.PointerUp(at, world);
                 break;
         }
     }
@@ -151,7 +158,7 @@ void AttemptRecorder::AfterInput() {
     const qb::Vec2 pixel = input.pointerPosition();
     const bool game = !input.pressOnUi();
     auto record = [&](AttemptPointer::Kind kind) {
-        current_->pointer.push_back({current_->frames, kind, pixel, LevelUnits(pixel)});
+        current_->pointer.push_back({current_->frames, kind, pixel, LevelUnits(input)});
         lastPixel_ = pixel;
         recordedPointer_ = true;
     };

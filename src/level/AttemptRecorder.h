@@ -78,8 +78,12 @@ class AttemptRecorder : public qb::EngineSystem {
   private:
     void Capture();
     void Feed();
-    qb::Vec2 LevelUnits(qb::Vec2 pixel) const;
+    /// The pointer in the level's own units: its exact world point when it has one, else
+    /// its pixel through the camera.
+    qb::Vec2 LevelUnits(const qb::Input& input) const;
     qb::Vec2 PixelOf(const AttemptPointer& p) const;
+    /// The recorded point in world units, handed to the level exactly.
+    static qb::Vec2 WorldOf(const AttemptPointer& p);
 
     uint64_t seed_;
     qb::Ref<GameController> controller_;

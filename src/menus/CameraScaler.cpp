@@ -14,6 +14,14 @@ float CameraScaler::RatioFor(float w, float h, float baseW, float baseH) {
     return r > 1.0 ? static_cast<float>(r) : 1.0f;
 }
 
+qb::Vec2 CameraScaler::AsOnReferenceScreen(qb::Vec2 world) const {
+    if (!cam || !(baseSize > 0)) return world;
+    qb::Camera2D reference = cam->ToCamera2D();
+    reference.orthographicSize = baseSize;
+    const qb::PixelRect screen{0, 0, baseWidth, baseHeight};
+    return reference.ScreenToWorld(reference.WorldToScreen(world, screen), screen);
+}
+
 void CameraScaler::Awake() {
     if (!cam) cam = gameObject().GetComponent<qb::Camera>();
     if (!(baseSize > 0) && cam) baseSize = cam->orthographicSize;

@@ -6,6 +6,7 @@
 
 #include "menus/ScreenChange.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace qb {
@@ -35,6 +36,10 @@ class CameraScaler : public qb::Component {
     void Update() override;
     /// Sets `ratio` and the camera's orthographic size (`baseSize` x `ratio`).
     void Fit();
+    /// A world point as a pointer on the reference screen hands it over: through that
+    /// screen's pixels and back, rounded as there. Scripted pointers are placed with it,
+    /// so a script gives the level the very numbers of the reference screen on any other.
+    qb::Vec2 AsOnReferenceScreen(qb::Vec2 world) const;
 
   private:
     ScreenChange screen_;

@@ -71,6 +71,25 @@ TEST_P(ReplayOfSolution, ReproducesTheRecordedAttemptExactly) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ReplayOfSolution, ::testing::ValuesIn(LevelsWithSolutions()),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
+// An attempt recorded on the reference screen and played on a tablet: the level is handed
+// the recorded points themselves, so the replay ends exactly as the original did.
+TEST(ReplayFile, AnAttemptReplaysExactlyOnAnotherScreenShape) {
+    qb::test::TempFolder dir;
+    const std::string solution =
+        std::string(QB_SOURCE_DIR) + "/assets/levels/solutions/level17.json";
+    json played, replayed;
+    ASSERT_EQ(RunGame("--level 17 --seed 2 --frames 960 --input " + solution,
+                      dir.Path() / "played.json", played),
+              0);
+    const fs::path attempt = dir.Path() / "attempt.json";
+    std::ofstream(attempt) << played["attempt"].dump();
+    ASSERT_EQ(RunGame("--replay " + attempt.string() + " --size 1536x2048",
+                      dir.Path() / "replayed.json", replayed),
+              0);
+    EXPECT_EQ(replayed["attempt"]["screen"], json::array({1536, 2048}));
+    EXPECT_EQ(replayed["attempt"]["result"], played["attempt"]["result"]);
+}
+
 TEST(ReplayFile, DamagedAttemptsStopTheRunNamingTheValue) {
     const json good = {
         {"level", 1},

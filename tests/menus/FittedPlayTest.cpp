@@ -35,8 +35,9 @@ nlohmann::json PlayLevel(const qb::test::TempFolder& dir, int level, int seed, c
 
 // Level 17 (a raft lifted by water, bees from both banks, a dome drawn on the raft) under
 // a seed that a tall phone used to lose while the layout was shrunk to fit it: the same
-// stroke must make the same line and the same result on a tall phone, the reference
-// screen and a tablet.
+// stroke must make the very same line and the very same result on a tall phone, the
+// reference screen and a tablet (the report's floats are exact, so equal means equal
+// bits).
 TEST(FittedPlay, ALevelPlaysTheSameOnATallPhoneTheReferenceAndATablet) {
     qb::test::TempFolder dir;
     const nlohmann::json reference = PlayLevel(dir, 17, 2, "1080x1920");
@@ -47,12 +48,9 @@ TEST(FittedPlay, ALevelPlaysTheSameOnATallPhoneTheReferenceAndATablet) {
         ASSERT_FALSE(r.is_null()) << size;
         EXPECT_EQ(r["outcome"], reference["outcome"]) << size;
         EXPECT_EQ(r["stars"], reference["stars"]) << size;
-        const nlohmann::json& line = r["attempts"][0];
-        const nlohmann::json& want = reference["attempts"][0];
-        EXPECT_NEAR(line["lineLength"].get<double>(), want["lineLength"].get<double>(), 1e-4)
-            << size;
-        EXPECT_EQ(r["line"]["mass"], reference["line"]["mass"]) << size;
-        EXPECT_EQ(r["line"]["strokePoints"], reference["line"]["strokePoints"]) << size;
+        // Line length and the dog's final position, at full precision.
+        EXPECT_EQ(r["attempts"], reference["attempts"]) << size;
+        EXPECT_EQ(r["line"], reference["line"]) << size;
     }
 }
 

@@ -10,7 +10,10 @@
 namespace qb {
 
 struct AppHooks {
-    std::function<Vec2(Vec2 world)> worldToScreen;     // main camera conversion
+    std::function<Vec2(Vec2 world)> worldToScreen;  // main camera conversion
+    /// The world point the game is handed for a scripted pointer placed at `world`; unset:
+    /// the point itself.
+    std::function<Vec2(Vec2 world)> scriptedWorld;
     std::function<bool(const std::string& name)> tap;  // UI tap by object name
     std::function<bool(const std::string& path, std::string& error)> saveScreenshot;
     std::function<void()> render;      // draw the frame (window/offscreen)

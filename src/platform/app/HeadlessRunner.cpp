@@ -39,9 +39,9 @@ void FeedScriptFrame(Runtime& rt, const InputScript& script, int frame, const Ap
     if (frame == 1) {
         rt.input().PointerMove(InputScript::RestingPointer(screen));
         // Events of frame 0 and earlier are fed before the first frame.
-        script.Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+        script.Apply(0, rt.input(), screen, hooks.worldToScreen, hooks.tap, hooks.scriptedWorld);
     }
-    script.Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap);
+    script.Apply(frame, rt.input(), screen, hooks.worldToScreen, hooks.tap, hooks.scriptedWorld);
 }
 
 int WriteRequestedReport(Runtime& rt, const LaunchOptions& options, const Report& report,

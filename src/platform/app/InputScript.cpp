@@ -199,26 +199,29 @@ int InputScript::lastFrame() const {
 }
 
 void InputScript::Apply(int frame, Input& input, Vec2 screenSize, const WorldToScreen& toScreen,
-                        const Tapper& tap) const {
+                        const Tapper& tap, const WorldToWorld& toWorld) const {
     auto first = std::lower_bound(events_.begin(), events_.end(), frame,
                                   [](const InputEvent& e, int f) { return e.frame < f; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
         const InputEvent& e = *it;
         Vec2 screen = input.pointerPosition();
-        if (e.hasPosition) {
-            screen = e.worldSpace && toScreen ? toScreen(e.position)
-                                              : Vec2{e.position.x * screenSize.x / 1080.0f,
-                                                     e.position.y * screenSize.y / 1920.0f};
+        std::optional<Vec2> world = input.pointerWorld();
+        if (e.hasPosition && e.worldSpace && toScreen) {
+            screen = toScreen(e.position);
+            world = toWorld ? toWorld(e.position) : e.position;
+        } else if (e.hasPosition) {
+            screen = {e.position.x * screenSize.x / 1080.0f, e.position.y * screenSize.y / 1920.0f};
+            world.reset();
         }
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
-                input.PointerDown(screen);
+                input.PointerDown(screen, world);
                 break;
             case InputEvent::Kind::PointerMove:
-                input.PointerMove(screen);
+                input.PointerMove(screen, world);
                 break;
             case InputEvent::Kind::PointerUp:
-                input.PointerUp(screen);
+                input.PointerUp(screen, world);
                 break;
             case InputEvent::Kind::KeyDown:
                 input.KeyDown(e.name);

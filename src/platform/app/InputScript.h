@@ -32,11 +32,14 @@ class InputScript {
                                             std::string& error);
 
     using WorldToScreen = std::function<Vec2(Vec2 world)>;
+    using WorldToWorld = std::function<Vec2(Vec2 world)>;
     using Tapper = std::function<bool(const std::string& objectName)>;
     /// Feeds the events of this frame, in file order. Screen positions are scaled from the
-    /// 1080x1920 reference to the current screen size.
+    /// 1080x1920 reference to the current screen size. A world position goes in as the
+    /// pixel `toScreen` gives and, exactly, as the world point `toWorld` gives (the point
+    /// itself when unset).
     void Apply(int frame, Input& input, Vec2 screenSize, const WorldToScreen& toScreen,
-               const Tapper& tap) const;
+               const Tapper& tap, const WorldToWorld& toWorld = nullptr) const;
     /// Where the scripted pointer rests before its first event: the top-left corner of the
     /// largest 9:16 area centred on the screen, the reference screen's own corner. The view
     /// is fitted around that area, so the level sees the pointer at the same place on every

@@ -13,8 +13,9 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::PointerDown(Vec2 screen) {
+void Input::PointerDown(Vec2 screen, std::optional<Vec2> world) {
     position_ = screen;
+    world_ = world;
     if (held_) return;
     held_ = true;
     wentDown_ = true;
@@ -22,8 +23,9 @@ void Input::PointerDown(Vec2 screen) {
     releasePending_ = false;
 }
 
-void Input::PointerUp(Vec2 screen) {
+void Input::PointerUp(Vec2 screen, std::optional<Vec2> world) {
     position_ = screen;
+    world_ = world;
     if (!held_) return;
     held_ = false;
     wentUp_ = true;

@@ -2,6 +2,7 @@
 // them this frame. The window and the headless input script both feed this one interface.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,6 +21,10 @@ class Input {
     bool GetPointerUp() const { return wentUp_ && !pressOnUi_; }
     /// Pointer position in screen pixels, origin top-left, y down.
     Vec2 pointerPosition() const { return position_; }
+    /// The pointer's world point when its feeder placed it there exactly (scripted and
+    /// replayed pointers), so that every screen hands the level the same numbers; empty
+    /// for a pointer known in pixels only: convert `pointerPosition()` with the camera.
+    const std::optional<Vec2>& pointerWorld() const { return world_; }
     bool GetKey(const std::string& keyName) const { return keys_.count(keyName) > 0; }
     /// The key went down this frame (a held key's repeats do not count).
     bool GetKeyDown(const std::string& keyName) const { return keysDown_.count(keyName) > 0; }
@@ -37,10 +42,15 @@ class Input {
     // --- what the feeders call -------------------------------------------------------
     /// Start of a frame: clears the edges of the previous frame.
     void BeginFrame();
-    void PointerDown(Vec2 screen);
-    void PointerMove(Vec2 screen) { position_ = screen; }
-    void PointerUp(Vec2 screen);
-    void PointerUp() { PointerUp(position_); }
+    /// `world`: the exact world point of the position, when the feeder knows it.
+    void PointerDown(Vec2 screen, std::optional<Vec2> world = std::nullopt);
+    void PointerMove(Vec2 screen, std::optional<Vec2> world = std::nullopt) {
+        position_ = screen;
+        world_ = world;
+    }
+    void PointerUp(Vec2 screen, std::optional<Vec2> world = std::nullopt);
+    /// Releases where the pointer is, keeping its world point.
+    void PointerUp() { PointerUp(position_, world_); }
     void KeyDown(const std::string& keyName) {
         if (keys_.insert(keyName).second) keysDown_.insert(keyName);
     }
@@ -54,6 +64,7 @@ class Input {
     bool pressOnUi_ = false;
     bool releasePending_ = false;  // the press ended; forget its UI claim next frame
     Vec2 position_{};
+    std::optional<Vec2> world_;
     std::set<std::string> keys_;
     std::set<std::string> keysDown_;  // went down this frame
     float scroll_ = 0.0f;

@@ -70,6 +70,47 @@ TEST(InputScript, FeedsEventsOfAFrameInOrderAndExpandsStrokes) {
     EXPECT_EQ(script->lastFrame(), 11);
 }
 
+// A world position reaches the game as a pixel and, exactly, as the world point the
+// conversion gives; a screen position is known in pixels only, and a release without a
+// position keeps the world point of the press.
+TEST(InputScript, WorldPositionsKeepTheirExactWorldPoint) {
+    std::string error;
+    auto script = InputScript::Parse(
+        R"({"events":[{"frame":1,"screen":[540,960],"pointer":"move"},
+                      {"frame":2,"world":[1.25,-3],"pointer":"down"},
+                      {"frame":3,"pointer":"up"}]})",
+        "s.json", error);
+    ASSERT_TRUE(script) << error;
+    Input input;
+    auto toScreen = [](Vec2 w) { return Vec2{w.x * 100, w.y * 100}; };
+    auto toWorld = [](Vec2 w) { return Vec2{w.x + 0.5f, w.y}; };
+    script->Apply(1, input, {1080, 1920}, toScreen, nullptr, toWorld);
+    EXPECT_FALSE(input.pointerWorld());
+    script->Apply(2, input, {1080, 1920}, toScreen, nullptr, toWorld);
+    EXPECT_EQ(input.pointerPosition(), (Vec2{125, -300}));
+    EXPECT_EQ(input.pointerWorld(), (Vec2{1.75f, -3}));
+    input.BeginFrame();
+    script->Apply(3, input, {1080, 1920}, toScreen, nullptr, toWorld);
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_EQ(input.pointerWorld(), (Vec2{1.75f, -3}));
+}
+
+// Before its first event a scripted pointer rests at the corner of the 9:16 area in the
+// middle of the screen, which the view is fitted around.
+TEST(InputScript, RestsAtTheCornerOfTheReferenceArea) {
+    const struct {
+        Vec2 screen, corner;
+    } cases[] = {
+        {{1080, 1920}, {0, 0}},
+        {{1080, 2400}, {0, 240}},  // taller: below the extra height
+        {{1536, 2048}, {192, 0}},  // wider: right of the extra width
+        {{540, 960}, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InputScript::RestingPointer(c.screen), c.corner)
+            << c.screen.x << "x" << c.screen.y;
+}
+
 TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
     const struct {
         std::vector<std::string> args;
