@@ -22,6 +22,7 @@
 #include "menus/MenusComponents.h"
 #include "menus/UIPanel.h"
 #include "platform/anim/TweenSystem.h"
+#include "platform/app/Clipboard.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
@@ -39,6 +40,8 @@
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
 #include "progress/ProgressComponents.h"
+#include "share/ImportedLevels.h"
+#include "share/ShareComponents.h"
 
 namespace content {
 
@@ -244,6 +247,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterMenusComponents();
     RegisterLevelPlayComponents();
     RegisterDrawingComponents();
+    RegisterShareComponents();
     ConfigureCharacterPhysics();
     qb::TweenSystem::Install(rt);
     if (const auto errors = CheckAssets(qb::AssetsDir()); !errors.empty()) {
@@ -273,6 +277,15 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         return false;
     }
     if (!InstallLevelPlay(rt, options, report, *templates, error)) return false;
+    // Codes are copied out and pasted in through the desktop's clipboard; a headless run
+    // keeps its own.
+    if (!qb::Clipboard::Of(rt)) {
+        rt.AddSystem(rt.headless ? qb::Clipboard::InMemory(options.clipboard)
+                                 : qb::Clipboard::Desktop());
+    }
+    const std::filesystem::path dataFolder = RunDataFolder(rt, options);
+    rt.AddSystem(std::make_unique<ImportedLevels>(
+        dataFolder.empty() ? dataFolder : dataFolder / "levels", templates.get()));
     InstallServices(rt, options, report);
     // Opened on its own (--scene GamePlay, no run root and so no level to build), the level
     // scene shows the drawing test layout in its layout container, and gets a sound service

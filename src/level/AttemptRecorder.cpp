@@ -2,6 +2,7 @@
 
 #include "characters/DogController.h"
 #include "drawing/DrawingManager.h"
+#include "level/CustomLevel.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "level/WonAttempts.h"
@@ -60,7 +61,8 @@ void AttemptRecorder::End(const GameController& controller) {
     if (controller_.get() != &controller) return;
     Capture();
     ended_.push_back({current_->result, currentIsPlayback_});
-    if (current_->result.outcome == "win" && !currentIsPlayback_) {
+    // A level of no map keeps no attempt: the kept ones are by map level.
+    if (current_->result.outcome == "win" && !currentIsPlayback_ && !CustomLevel::Current()) {
         if (WonAttempts* won = WonAttempts::Current()) won->Save(*current_);
     }
     controller_ = nullptr;

@@ -12,6 +12,7 @@
 #include "hazards/PushMachine.h"
 #include "level/AttemptCalls.h"
 #include "level/AttemptRecorder.h"
+#include "level/CustomLevel.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
 #include "level/UIController.h"
@@ -74,12 +75,16 @@ bool Watching() {
     const AttemptRecorder* recorder = AttemptRecorder::Current();
     return recorder && recorder->playing();
 }
+
+// The analytics name of this level: "LEVEL_" and its number, or the custom play's kind.
+std::string EventLevelName() {
+    if (const CustomLevel::Play* custom = CustomLevel::Current()) return custom->eventName;
+    return "LEVEL_" + std::to_string(PrefManager::CurrentLevelNumber());
+}
 }  // namespace
 
 void GameController::Start() {
-    if (!Watching())
-        LogEventManager::TrackEvent("PLAY_LEVEL_" +
-                                    std::to_string(PrefManager::CurrentLevelNumber()));
+    if (!Watching()) LogEventManager::TrackEvent("PLAY_" + EventLevelName());
     CreateLevel();
 }
 
@@ -100,7 +105,10 @@ void GameController::CreateLevel() {
     // Stars already earned decide whether this win pays gold.
     starCurrent = 0;
     goldEarn = GameRules::WinGold(true);
-    if (pref) {
+    if (CustomLevel::Current()) {
+        // A level of no map pays nothing and keeps no stars.
+        goldEarn = 0;
+    } else if (pref) {
         const int layouts = static_cast<int>(pref->Maps.size());
         const int map = std::min(GameRules::MapOfLevel(level), pref->NumberOfMaps());
         int entry = GameRules::EntryInMap(level);
@@ -188,7 +196,7 @@ void GameController::FixedUpdate() {
 void GameController::StartGame() {
     if (levelFailed_) return;
     qb::Runtime& rt = runtime();
-    if (PrefManager::CurrentLevelNumber() == 1) {
+    if (CustomLevel::RulesLevel() == 1) {
         if (qb::GameObject* tutorial = rt.Find("LineTutorial")) tutorial->SetActive(false);
     }
     playing = true;
@@ -271,15 +279,19 @@ void GameController::LoseGame() {
 
 void GameController::WinGame() {
     const int current = PrefManager::CurrentLevelNumber();
-    if (!Watching()) LogEventManager::TrackEvent("WIN_LEVEL_" + std::to_string(current));
+    if (!Watching()) LogEventManager::TrackEvent("WIN_" + EventLevelName());
     EndGame();
+    const CustomLevel::Play* custom = CustomLevel::Current();
+    if (custom && custom->onWin && !Watching()) {
+        custom->onWin(DrawingManager::instance ? DrawingManager::instance->lineLength : 0.0f);
+    }
     // The first-win gold is owed from the moment the stars are saved; the win panel pays
     // it, or the next start does when the run ends first.
-    if (starGet >= starCurrent && PrefManager::pref) {
+    if (!custom && starGet >= starCurrent && PrefManager::pref) {
         // A win watched again was paid the first time.
         PrefManager::pref->SaveWin(current, starGet, Watching() ? 0 : goldEarn);
     }
-    if (current == 1) {
+    if (current == 1 && !custom) {
         if (PrefServices* services = PrefServices::Of(runtime())) {
             services->store().SetInt("done_tutorial", 1);
         }
@@ -317,7 +329,7 @@ void GameController::EndGame() {
 }
 
 void GameController::saveLevelStar() {
-    if (starGet >= starCurrent && PrefManager::pref) {
+    if (starGet >= starCurrent && PrefManager::pref && !CustomLevel::Current()) {
         PrefManager::pref->SetStar(PrefManager::CurrentLevelNumber(), starGet, false);
     }
 }
@@ -331,7 +343,7 @@ void GameController::EarnStarLost() {
 void GameController::TakeStarReward(int forLevel) {
     if (victory && forLevel == PrefManager::CurrentLevelNumber()) {
         EarnStarLost();
-    } else if (PrefManager::pref) {
+    } else if (PrefManager::pref && !CustomLevel::Current()) {
         PrefManager::pref->SetStar(forLevel, GameRules::kStarsPerLevel, false);
     }
 }
@@ -350,8 +362,7 @@ qb::Sequence GameController::ResetGame(bool isLose) {
         co_await qb::Wait(1.0);
         if (!self) co_return;
     } else {
-        LogEventManager::TrackEvent("REPLAY_LEVEL_" +
-                                    std::to_string(PrefManager::CurrentLevelNumber()));
+        LogEventManager::TrackEvent("REPLAY_" + EventLevelName());
     }
 
     qb::Runtime& rt = runtime();
@@ -363,7 +374,7 @@ qb::Sequence GameController::ResetGame(bool isLose) {
     Enemies.clear();
     targets.clear();
 
-    const int current = PrefManager::CurrentLevelNumber();
+    const int current = CustomLevel::RulesLevel();
     AppLovinInitializer* ads = AppLovinInitializer::instance;
     if (!isLose && current >= 2 && ads && (ads->CMP_ACCEPT() || !ads->cmp)) {
         ads->ShowInterstitial();

@@ -4,6 +4,7 @@
 
 #include "characters/BeeController2.h"
 #include "drawing/DrawingManager.h"
+#include "level/CustomLevel.h"
 #include "level/GameController.h"
 #include "level/LevelLayouts.h"
 #include "level/LevelRunRecord.h"
@@ -63,7 +64,8 @@ bool LevelContainter::CreateMap(bool /*hard*/) {
 
     const PrefManager* pref = PrefManager::pref;
     const std::vector<qb::Template>* layouts = pref ? &pref->Maps : nullptr;
-    if (!layouts || layouts->empty()) {
+    const CustomLevel::Play* custom = CustomLevel::Current();
+    if (!custom && (!layouts || layouts->empty())) {
         loadError_ = "no level layouts are installed";
         return false;
     }
@@ -71,10 +73,14 @@ bool LevelContainter::CreateMap(bool /*hard*/) {
         loadError_ = "the level scene has no layout container";
         return false;
     }
-    const int count = static_cast<int>(layouts->size());
-    const int index = std::max(1, std::min(pref->CurrentLevel(), count)) - 1;
-    qb::GameObject* layout =
-        (*layouts)[static_cast<size_t>(index)].Spawn(&ObjContainter->transform());
+    int index = 0;
+    const qb::Template* source = custom ? &custom->layout : nullptr;
+    if (!source) {
+        const int count = static_cast<int>(layouts->size());
+        index = std::max(1, std::min(pref->CurrentLevel(), count)) - 1;
+        source = &(*layouts)[static_cast<size_t>(index)];
+    }
+    qb::GameObject* layout = source->Spawn(&ObjContainter->transform());
     if (!layout) {
         loadError_ = LevelLayouts::LastError();
         return false;

@@ -4,6 +4,7 @@
 
 #include "drawing/DrawingManager.h"
 #include "hazards/PushMachine.h"
+#include "level/CustomLevel.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "platform/anim/RigPlayer.h"
@@ -70,7 +71,7 @@ void MapController::FindLocationsOfTiles() {
 
     lcon->beesInMap = numberOfBees;
     FitLengths();
-    const int current = PrefManager::CurrentLevelNumber();
+    const int current = CustomLevel::RulesLevel();
     if (gcon) gcon->_setTime = (_timePlay == 7.0f || current == 1) ? _timePlay : _timePlay + 1.0f;
     if (shootBee) {
         lcon->specialBee = SpecialBee::Shot;

@@ -8,6 +8,7 @@
 #include "characters/ChangeDogFace.h"
 #include "level/AttemptCalls.h"
 #include "level/AttemptRecorder.h"
+#include "level/CustomLevel.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
@@ -209,7 +210,8 @@ qb::Sequence UIController::WinLevel() {
     pref->PayOwedGold();
 
     const int next = level + 1;
-    if (GameRules::MapPlayable(GameRules::MapOfLevel(next), pref->CurrentStar())) {
+    if (!CustomLevel::Current() &&
+        GameRules::MapPlayable(GameRules::MapOfLevel(next), pref->CurrentStar())) {
         try {
             pref->SetStar(next, 0, true);
         } catch (const std::exception&) {
@@ -234,7 +236,7 @@ void UIController::ShowWinPopup(bool sound) {
     GameController* gcon = GameController::gcon;
     if (gcon && gcon->changeFace && dogWin) gcon->changeFace->ChangeWinSkin(dogWin.get());
     if (PrefManager::pref) PrefManager::pref->CheckRate();
-    CanGetCoin(gcon && gcon->starCurrent == 0);
+    CanGetCoin(gcon && gcon->starCurrent == 0 && !CustomLevel::Current());
     SetLevelLabels();
     Show(hintShoping, PrefManager::pref && PrefManager::pref->CanShoping);
     playAnimStar();
@@ -311,6 +313,13 @@ qb::Sequence UIController::nextLevel() {
     ChangeGoldValue();
     PrefManager* pref = PrefManager::pref;
     if (!pref) co_return;
+    if (CustomLevel::Current()) {
+        // A level of no map has no next level: back to the panel it was started from.
+        co_await qb::Wait(0.15);
+        if (PrefManager* store = PrefManager::pref)
+            store->StartSequence(store->LoadSlider(0, false, false));
+        co_return;
+    }
     const int next = pref->CurrentLevel() + 1;
     const int nextMap = GameRules::MapOfLevel(next);
     if (pref->MapStars.Contains(nextMap)) {
@@ -397,15 +406,20 @@ void UIController::ClickSound() {
 
 void UIController::ShowLevelError(int level, const std::string& why) {
     Show(levelErrorPanel, true);
-    SetText(levelErrorText, "Level " + std::to_string(level) + " cannot be played.\n" + why);
+    const CustomLevel::Play* custom = CustomLevel::Current();
+    const std::string name = custom ? custom->title : "Level " + std::to_string(level);
+    SetText(levelErrorText, name + " cannot be played.\n" + why);
     RecordPanel("levelError");
     // The loading overlay would hide the message.
     if (PrefManager::pref) PrefManager::pref->CloseLoading();
 }
 
 void UIController::SetLevelLabels() {
+    const CustomLevel::Play* custom = CustomLevel::Current();
+    const std::string name =
+        custom ? custom->title : "Level " + std::to_string(PrefManager::CurrentLevelNumber());
     for (const auto& ref : levelTxt)
-        SetText(ref, "Level " + std::to_string(PrefManager::CurrentLevelNumber()));
+        SetText(ref, name);
 }
 
 void UIController::RecordPanel(const std::string& name) {

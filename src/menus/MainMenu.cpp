@@ -1,5 +1,7 @@
 #include "menus/MainMenu.h"
 
+#include "level/CustomLevel.h"
+#include "menus/ScreenPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
@@ -25,7 +27,16 @@ void MainMenu::Start() {
     }
     if (!pref) return;
     pref->CloseLoading();
-    if (pref->BackToLevel) {
+    const CustomLevel::Play* custom = CustomLevel::Current();
+    const std::string returnPanel = custom ? custom->returnPanel : "";
+    const std::string returnScreen = custom ? custom->returnScreen : "";
+    CustomLevel::Of(runtime()).Clear();
+    if (!returnPanel.empty()) {
+        // Back from a level of no map: the panel it was started from.
+        pref->BackToLevel = false;
+        if (menus::ShowScreenPanel(runtime(), returnScreen, returnPanel) && UIMenu)
+            UIMenu->SetActive(false);
+    } else if (pref->BackToLevel) {
         pref->BackToLevel = false;
         if (UIMenu) UIMenu->SetActive(false);
         if (UIMap) UIMap->SetActive(true);

@@ -50,7 +50,9 @@ void RegisterMainMenu(qb::ComponentRegistry& r) {
         .Field("btnSettings", &UIGameplay::btnSettings)
         .Field("uiSelectMap", &UIGameplay::uiSelectMap)
         .Field("uiSkin", &UIGameplay::uiSkin)
-        .Field("uiSettings", &UIGameplay::uiSettings);
+        .Field("uiSettings", &UIGameplay::uiSettings)
+        .Field("btnDaily", &UIGameplay::btnDaily)
+        .Field("btnImport", &UIGameplay::btnImport);
     r.Register<WornSkinPicture>("WornSkinPicture");
 }
 

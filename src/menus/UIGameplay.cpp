@@ -2,6 +2,7 @@
 
 #include "menus/MainMenu.h"
 #include "menus/MenuSound.h"
+#include "menus/ScreenPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,16 @@ void UIGameplay::Awake() {
     menus::OnClickWithSound(btnSkin, this, &UIGameplay::OpenSkin);
     menus::OnClickWithSound(btnSettings, this, &UIGameplay::OpenSettings);
     menus::OnClickWithSound(btnPlay, this, &UIGameplay::Play);
+    menus::OnClickWithSound(btnDaily, this, &UIGameplay::OpenDaily);
+    menus::OnClickWithSound(btnImport, this, &UIGameplay::OpenImport);
+}
+
+void UIGameplay::OpenDaily() {
+    if (menus::ShowScreenPanel(runtime(), "Daily", "UIDaily")) gameObject().SetActive(false);
+}
+
+void UIGameplay::OpenImport() {
+    if (menus::ShowScreenPanel(runtime(), "Import", "UIImport")) gameObject().SetActive(false);
 }
 
 void UIGameplay::SelectMap() {

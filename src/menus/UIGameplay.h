@@ -1,5 +1,5 @@
-// The start panel's buttons: map list, shop, settings and Play (the current level, or the
-// map list while no map is open).
+// The start panel's buttons: map list, shop, settings, Play (the current level, or the
+// map list while no map is open), the daily challenge and the import of shared levels.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -20,14 +20,20 @@ class UIGameplay : public qb::Component {
     /// The shop panel; replaced on creation by the progress store's shopPop.
     qb::Ref<qb::GameObject> uiSkin;
     qb::Ref<qb::GameObject> uiSettings;
+    /// The daily challenge and the shared levels: panels of screen files of their own,
+    /// built when first opened.
+    qb::Ref<qb::Button> btnDaily;
+    qb::Ref<qb::Button> btnImport;
 
-    /// On creation: takes the store's shop panel and wires the four buttons (each plays
-    /// the click first).
+    /// On creation: takes the store's shop panel and wires the buttons (each plays the
+    /// click first).
     void Awake() override;
 
     void SelectMap();
     void OpenSkin();
     void OpenSettings();
+    void OpenDaily();
+    void OpenImport();
     /// Loads the level scene for the current level at once (no loading overlay); with no
     /// map open it opens the map list instead.
     void Play();

@@ -27,7 +27,7 @@ const char* LaunchUsage() {
            "                  [--report FILE|-] [--watch OBJECT]... [--screenshot FILE]\n"
            "                  [--size WxH] [--safe-area L,T,R,B] [--services FILE]\n"
            "                  [--remote-config FILE] [--replay FILE] [--help] [--version]\n"
-           "                  [--developer]\n";
+           "                  [--developer] [--date YYYY-MM-DD] [--clipboard TEXT]\n";
 }
 
 std::string LaunchVersion() {
@@ -51,11 +51,20 @@ std::string LaunchHelp() {
            "  --remote-config FILE remote configuration values and fetch outcome\n"
            "  --replay FILE        play a recorded attempt again (headless or in a window)\n"
            "  --developer          show the developer's switches (the menu's HideUI toggle)\n"
+           "  --date YYYY-MM-DD    take this day for today (the daily challenge)\n"
+           "  --clipboard TEXT     a headless run's clipboard text at launch\n"
            "  --help, --version    print this or the version and quit\n"
            "\n"
            "Keys: F11 or Alt+Enter toggles fullscreen.\n"
            "Progress: progress.db in the user data folder\n"
            "  ($XDG_DATA_HOME or ~/.local/share, then Quellbrook/Quellbrook/).\n";
+}
+
+bool ValidDate(int year, int month, int day) {
+    if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -95,6 +104,21 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.resetProgress = true;
         } else if (flag == "--developer") {
             o.developer = true;
+        } else if (flag == "--clipboard") {
+            if (!value(o.clipboard)) return std::nullopt;
+            o.clipboardGiven = true;
+        } else if (flag == "--date") {
+            if (!value(s)) return std::nullopt;
+            long long y = 0, m = 0, d = 0;
+            if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !ParseInt(s.substr(0, 4), y) ||
+                !ParseInt(s.substr(5, 2), m) || !ParseInt(s.substr(8, 2), d) ||
+                !ValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
+                error = "--date: expected a day of the calendar as YYYY-MM-DD, got '" + s + "'";
+                return std::nullopt;
+            }
+            o.dateYear = static_cast<int>(y);
+            o.dateMonth = static_cast<int>(m);
+            o.dateDay = static_cast<int>(d);
         } else if (flag == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (flag == "--seed") {

@@ -32,9 +32,19 @@ struct LaunchOptions {
     /// Desktop remote configuration source; empty: the game's own file in a window, none
     /// (no remote values) in a headless run.
     std::string remoteConfigFile;
+    /// --date YYYY-MM-DD: the day the game takes for today (the daily challenge); 0 = the
+    /// device's local date.
+    int dateYear = 0, dateMonth = 0, dateDay = 0;
+    /// --clipboard TEXT: what the clipboard holds at launch in a headless run (which keeps a
+    /// clipboard of its own); `clipboardGiven` tells an empty text from none.
+    std::string clipboard;
+    bool clipboardGiven = false;
     bool help = false;
     bool version = false;
 };
+
+/// True for a date of the calendar (1970 to 9999).
+bool ValidDate(int year, int month, int day);
 
 /// Parses argv; on a bad flag returns nullopt and fills error.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
