@@ -88,6 +88,23 @@ void BeeController2::_CheckNearestTarget() {
         }
         return;
     }
+    if (leadsSwarm) {
+        // The King goes for the dog nearest to it, so the player can tell which one the
+        // swarm will come for.
+        const qb::GameObject* nearest = nullptr;
+        float best = 0.0f;
+        for (const auto& dog : gcon->targets) {
+            if (!dog) continue;
+            const float d =
+                qb::Vec2::Distance(dog->transform().position().xy(), transform().position().xy());
+            if (!nearest || d < best) {
+                nearest = dog.get();
+                best = d;
+                Target = dog;
+            }
+        }
+        return;
+    }
     const int index = runtime().random().Range(0, static_cast<int>(gcon->targets.size()));
     Target = gcon->targets[static_cast<size_t>(index)];
 }

@@ -95,7 +95,7 @@ class BeeController2 : public qb::Component {
     /// its perch) rather than hidden in the hive.
     void FaceSide();
 
-    /// The dog to chase: the only one, or one drawn at random.
+    /// The dog to chase: the only one, or one drawn at random (the King: the nearest).
     void _CheckNearestTarget();
     /// Flies away from the joint target for 0.2 s, then slides around it by orientation.
     qb::Sequence _bouncBack2(float minDistance, float maxDistance);

@@ -237,7 +237,8 @@ TEST_F(CharacterTemplatesTest, RedShovesALightLineFartherThanAnOrdinaryBee) {
 }
 
 TEST_F(CharacterTemplatesTest, BeesFlyInTheKingsWakeUntilTheKingDies) {
-    TemplateDog({0.0f, -4.5f});
+    DogController* near = TemplateDog({0.0f, -4.5f});
+    TemplateDog({-2.9f, -4.5f});  // farther from the King
     qb::GameObject* hive = Hive({-2.5f, 4.0f});
     std::vector<BeeController2*> bees;
     for (int i = 0; i < 5; ++i)
@@ -254,6 +255,7 @@ TEST_F(CharacterTemplatesTest, BeesFlyInTheKingsWakeUntilTheKingDies) {
     for (BeeController2* bee : bees)
         bee->StartAttack();
     EXPECT_EQ(gcon->leader.get(), king);
+    EXPECT_EQ(king->Target.get(), &near->gameObject()) << "the King goes for the nearer dog";
 
     // The bees start on the left, the King on the right: they cross over to it.
     StepSeconds(1.6);
@@ -264,6 +266,7 @@ TEST_F(CharacterTemplatesTest, BeesFlyInTheKingsWakeUntilTheKingDies) {
         EXPECT_LT(Vec2::Distance(at, lead), 3.0f) << "and trails it";
         EXPECT_LT(Vec2::Distance(bee->targetJoint->target(), lead), 1.9f)
             << "it steers in the King's wake";
+        EXPECT_EQ(bee->Target.get(), king->Target.get()) << "for the King's dog";
     }
 
     king->_dying();
