@@ -8,6 +8,9 @@
 #
 #   tools/check-levels.sh [path/to/quellbrook] [level numbers...]
 #
+# The runs go CHECK_JOBS at a time (default: one per core); the lines come out in level
+# order whatever order the runs end in.
+#
 # A solution file is an input script with a few fields of its own beside "events":
 #   "stars"  (required) the stars the solution earns
 #   "probe"  (optional) the points of the short far-away stroke; default: top left corner
@@ -56,17 +59,22 @@ trap 'rm -rf "$work"' EXIT
 
 default_probe='[[-3.0,3.2],[-2.8,3.2],[-2.6,3.2],[-2.4,3.2]]'
 
-# Writes the jobs: "<level> <kind> <input file> <frames> <seed> <size>" per line; on each
-# size the solution runs once per seed (kinds solution1@WxH, ...), the probe with the
-# first seed.
+# Reads each solution once: "<frames> <stars>" into $work/meta<N> and its probe script into
+# $work/probe<N>.json; a file that is no solution gets no meta. Then writes the jobs,
+# "<level> <kind> <input file> <frames> <seed> <size>" per line; on each size the
+# solution runs once per seed (kinds solution1@WxH, ...), the probe with the first seed.
 : >"$work/jobs"
 for n in "${numbers[@]}"; do
   sol="$solutions/level$n.json"
   [ -f "$sol" ] || continue
-  jq -e '.events and (.stars | type == "number")' "$sol" >/dev/null 2>&1 || continue
-  frames="$(jq -r '.frames // 960' "$sol")"
-  jq --argjson fallback "$default_probe" \
-    '{events: [{frame: 12, stroke: (.probe // $fallback), step: 2}]}' "$sol" >"$work/probe$n.json"
+  { read -r meta && read -r probe; } < <(jq -rc --argjson fallback "$default_probe" '
+      if (.events and (.stars | type == "number")) then
+        "\(.frames // 960) \(.stars)",
+        {events: [{frame: 12, stroke: (.probe // $fallback), step: 2}]}
+      else empty end' "$sol" 2>/dev/null) || continue
+  echo "$meta" >"$work/meta$n"
+  echo "$probe" >"$work/probe$n.json"
+  read -r frames _ <<<"$meta"
   for size in "${sizes[@]}"; do
     for seed in "${seeds[@]}"; do
       echo "$n solution$seed@$size $sol $frames $seed $size" >>"$work/jobs"
@@ -75,6 +83,7 @@ for n in "${numbers[@]}"; do
   done
 done
 
+# One run, in a worker: the report in $WORK/<kind>.<N>.report, the exit code beside it.
 run_job() {
   local n="$1" kind="$2" input="$3" frames="$4" seed="$5" size="$6"
   SDL_AUDIODRIVER=dummy "$GAME" --headless --size "$size" --level "$n" --seed "$seed" \
@@ -84,29 +93,61 @@ run_job() {
 }
 export -f run_job
 export GAME="$game" WORK="$work"
-jobs="$(nproc 2>/dev/null || echo 4)"
-[ "$jobs" -gt 8 ] && jobs=8
+jobs="${CHECK_JOBS:-$(nproc 2>/dev/null || echo 4)}"
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "check-levels: CHECK_JOBS: expected a count, got '$jobs'" >&2; exit 2; }
 xargs -P "$jobs" -L 1 bash -c 'run_job "$@"' _ <"$work/jobs"
 
-# One check of a report: prints nothing when it holds, else why not.
+# What each report says, read by one jq for all of them (starting jq costs more than
+# reading a report): "<report>US<level error>US<outcome>US<stars>" per line, the fields
+# split by the unit separator, which no field holds (a tab would merge with an empty one).
+us=$'\x1f'
+fields='[input_filename, ((.levelError // "") | gsub("[\n\u001f]"; " ")), (.outcome // "none"),
+         ((.stars // 0) | tostring)] | join("\u001f")'
+# The exit code a run left (9 when none).
+exit_code() {
+  code=9
+  [ -f "$work/$1.$2.code" ] && read -r code <"$work/$1.$2.code"
+}
+reports=()
+while read -r n kind _; do
+  report="$work/$kind.$n.report"
+  exit_code "$kind" "$n"
+  [ "$code" = 0 ] && [ -s "$report" ] && reports+=("$report")
+done <"$work/jobs"
+declare -A said=()
+if [ ${#reports[@]} -gt 0 ]; then
+  # A report jq cannot read stops it there: then each is read alone.
+  if ! jq -r "$fields" "${reports[@]}" >"$work/said" 2>/dev/null; then
+    : >"$work/said"
+    for report in "${reports[@]}"; do
+      jq -r "$fields" "$report" >>"$work/said" 2>/dev/null ||
+        echo "$report${us}${us}unreadable${us}0" >>"$work/said"
+    done
+  fi
+  while IFS="$us" read -r report error outcome got; do
+    said["$report"]="$error$us$outcome$us$got"
+  done <"$work/said"
+fi
+
+# One check of a run: sets `why` to nothing when it holds, else to why not.
 verdict() {
   local kind="$1" n="$2" want="$3" stars="$4"
-  local report="$work/$kind.$n.report" code
-  code="$(cat "$work/$kind.$n.code" 2>/dev/null || echo 9)"
-  if [ "$code" != 0 ] || [ ! -s "$report" ]; then
-    echo "$kind run exited with $code: $(tail -n 1 "$work/$kind.$n.out" 2>/dev/null)"
+  local report="$work/$kind.$n.report" code error outcome got
+  exit_code "$kind" "$n"
+  why=""
+  if [ "$code" != 0 ] || [ -z "${said[$report]+set}" ]; then
+    why="$kind run exited with $code: $(tail -n 1 "$work/$kind.$n.out" 2>/dev/null)"
     return
   fi
-  local error outcome got
-  error="$(jq -r '.levelError // ""' "$report")"
-  outcome="$(jq -r '.outcome // "none"' "$report")"
-  got="$(jq -r '.stars // 0' "$report")"
-  if [ -n "$error" ]; then
-    echo "layout: $error"
+  IFS="$us" read -r error outcome got <<<"${said[$report]}"
+  if [ "$outcome" = unreadable ]; then
+    why="$kind: the report is not JSON"
+  elif [ -n "$error" ]; then
+    why="layout: $error"
   elif [ "$outcome" != "$want" ]; then
-    echo "$kind: expected a $want, got $outcome"
+    why="$kind: expected a $want, got $outcome"
   elif [ -n "$stars" ] && [ "$got" != "$stars" ]; then
-    echo "$kind: expected $stars stars, got $got"
+    why="$kind: expected $stars stars, got $got"
   fi
 }
 
@@ -119,16 +160,16 @@ for n in "${numbers[@]}"; do
     problems+=("no level file")
   elif [ ! -f "$sol" ]; then
     problems+=("no reference solution $sol")
-  elif ! jq -e '.events and (.stars | type == "number")' "$sol" >/dev/null 2>&1; then
+  elif [ ! -f "$work/meta$n" ]; then
     problems+=("solution: expected an input script with \"events\" and a number \"stars\"")
   else
-    stars="$(jq -r '.stars' "$sol")"
+    read -r _ stars <"$work/meta$n"
     for size in "${sizes[@]}"; do
       for seed in "${seeds[@]}"; do
-        why="$(verdict "solution$seed@$size" "$n" win "$stars")"
+        verdict "solution$seed@$size" "$n" win "$stars"
         [ -n "$why" ] && problems+=("$size seed $seed: $why")
       done
-      why="$(verdict "probe@$size" "$n" loss "")"
+      verdict "probe@$size" "$n" loss ""
       [ -n "$why" ] && problems+=("$size: $why")
     done
   fi
