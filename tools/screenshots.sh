@@ -9,6 +9,8 @@
 #            level's reference solution drawn
 #   map4     the first level of map 4 (31, two dogs far apart under one line) before the
 #            attack, during it with its reference solution drawn, and at its end
+#   map5     every level of map 5 (41-50, teleport chains) before the attack, during it
+#            with its reference solution drawn, and at its end
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -43,13 +45,22 @@ shot() {
   SDL_AUDIODRIVER=dummy "$game" "${args[@]}" >/dev/null
 }
 
-section_map2() {
-  local dir="$out/map2"
+# Every level from <first> to <last> before the attack and during it with its reference
+# solution drawn, and at <end> frames when given: level_shots <dir> <first> <last> [end]
+level_shots() {
+  local dir="$1" first="$2" last="$3" end="${4:-}" n solution
   mkdir -p "$dir"
-  for n in $(seq 11 20); do
+  for n in $(seq "$first" "$last"); do
+    solution="$root/assets/levels/solutions/level$n.json"
     shot "$dir/level${n}_start.png" 30 "$n"
-    shot "$dir/level${n}_attack.png" 240 "$n" "$root/assets/levels/solutions/level$n.json"
+    shot "$dir/level${n}_attack.png" 240 "$n" "$solution"
+    [ -n "$end" ] && shot "$dir/level${n}_end.png" "$end" "$n" "$solution"
   done
+  return 0
+}
+
+section_map2() {
+  level_shots "$out/map2" 11 20
 }
 
 section_map4() {
@@ -58,6 +69,10 @@ section_map4() {
   shot "$dir/level31_start.png" 30 31
   shot "$dir/level31_attack.png" 300 31 "$solution"
   shot "$dir/level31_end.png" 600 31 "$solution"
+}
+
+section_map5() {
+  level_shots "$out/map5" 41 50 640
 }
 
 # One picture at a screen size of its own: fitted_shot <file> <frames> <WxH> [flags...]
@@ -169,7 +184,7 @@ section_skins() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map4 fitting screens menus replay skins)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map4 map5 fitting screens menus replay skins)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
