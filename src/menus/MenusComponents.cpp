@@ -70,7 +70,10 @@ void RegisterSelection(qb::ComponentRegistry& r) {
         .Field("txtStarUnlock", &UIMap::txtStarUnlock)
         .Field("txtCurrentStar", &UIMap::txtCurrentStar)
         .Field("goUnlock", &UIMap::goUnlock)
-        .Field("pnlStar", &UIMap::pnlStar);
+        .Field("pnlStar", &UIMap::pnlStar)
+        .Field("picture", &UIMap::picture)
+        .Field("pictures", &UIMap::pictures)
+        .Field("starFill", &UIMap::starFill);
     r.Register<UISelectLevel>("UISelectLevel")
         .Field("levelParent", &UISelectLevel::levelParent)
         .Field("levelPrefab", &UISelectLevel::levelPrefab)

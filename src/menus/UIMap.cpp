@@ -7,6 +7,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/GameRules.h"
 #include "progress/PrefManager.h"
@@ -32,18 +33,21 @@ void UIMap::Initializer(int /*totalMap*/, int m, UISelectLevel* uiSelectLevel,
     SetText(txtMapTitle,
             std::to_string(levels * m + 1) + " - " + std::to_string(levels * m + levels));
     SetText(txtStarUnlock, std::to_string(GameRules::StarsToOpenMap(m + 1)));
+    if (picture && !pictures.empty()) picture->sprite = pictures[size_t(m) % pictures.size()];
+    const int mapStars = levels * GameRules::kStarsPerLevel;
+    int earned = 0;
     if (!GameRules::MapPlayable(m + 1, total)) {
         Show(goUnlock, true);
         Show(pnlStar, false);
     } else {
         const std::vector<int> stars = pref->GetLevelData(m + 1);
-        const int earned = std::accumulate(stars.begin(), stars.end(), 0);
-        SetText(txtCurrentStar,
-                std::to_string(earned) + "/" + std::to_string(levels * GameRules::kStarsPerLevel));
+        earned = std::accumulate(stars.begin(), stars.end(), 0);
+        SetText(txtCurrentStar, std::to_string(earned) + "/" + std::to_string(mapStars));
         Show(goUnlock, false);
         Show(pnlStar, true);
         pref->UnlockNewMap(m);
     }
+    if (starFill) starFill->SetFillAmount(float(earned) / float(mapStars));
 
     qb::Button* button = btnMap.get();
     if (!button) return;

@@ -73,6 +73,9 @@ class MenuFixture : public PrefFixture {
             map->goUnlock = Child(*go, "goUnlock");
             map->pnlStar = Child(*go, "pnlStar");
             map->txtCurrentStar = ChildWith<qb::Text>(*map->pnlStar, "txtCurrentStar");
+            map->starFill = ChildWith<qb::Image>(*map->pnlStar, "StarFill");
+            map->picture = go->AddComponent<qb::Image>();
+            map->pictures = {"dawn", "noon", "dusk"};
             return go;
         });
     }

@@ -23,7 +23,7 @@ namespace {
 // run before: map 1 with its first three levels open, 100 gold.
 class MenuFlow : public ::testing::Test {
   protected:
-    void Launch(int level = 0) {
+    void Launch(int level = 0, const std::string& levelStar = R"({"1":[3,2,0]})") {
         options.headless = true;
         options.developer = true;  // the HideUI toggle is a button of the start panel too
         options.level = level;
@@ -32,7 +32,7 @@ class MenuFlow : public ::testing::Test {
         ASSERT_TRUE(content::InstallGame(rt, options, report, hooks, error)) << error;
         qb::KeyValueStore& store = PrefServices::Of(rt)->store();
         store.SetString("player_data", "1.0.0");
-        store.SetString("LevelStar", R"({"1":[3,2,0]})");
+        store.SetString("LevelStar", levelStar);
         store.SetInt("Gold", 100);
         rt.scenes().LoadScene(rt, content::LaunchScene(options));
         rt.RunFrames(level ? 10 : 3);
@@ -92,6 +92,23 @@ TEST_F(MenuFlow, MapListLevelThreeHomeAndTheShopByTapsAlone) {
     Key("Escape");
     EXPECT_EQ(Panels(), Names{"UIMenu"});
     EXPECT_EQ(rt.Find("txtGold")->GetComponent<qb::Text>()->text, "x60");
+}
+
+TEST_F(MenuFlow, FortyStarsOpenTheThirdMapWhoseFirstLevelPlaysFromTheList) {
+    Launch(0, R"({"1":[3,3,3,3,3,3,3,3,3,3],"2":[1,1,1,1,1,1,1,1,1,1]})");
+    Tap("btnSelectMap");
+    Tap("btnMap3");
+    EXPECT_EQ(Panels(), Names{"UISelectLevel"});
+    Tap("btnLevel21");
+    rt.RunFrames(10);
+    ASSERT_EQ(Scene(), "GamePlay");
+    ASSERT_TRUE(GameController::gcon);
+    EXPECT_EQ(GameController::gcon->level, 21);
+    EXPECT_EQ(GameController::gcon->targets.size(), 1u) << "the level's layout was built";
+    Tap("btnHome");
+    rt.RunFrames(5);
+    EXPECT_EQ(Scene(), "LoadingScene");
+    EXPECT_EQ(Panels(), Names{"UISelectMap"});
 }
 
 TEST_F(MenuFlow, EscapeGoesOneStepBackAndAsksBeforeQuitting) {

@@ -86,6 +86,28 @@ TEST_F(SelectionTest, MapEntriesShowTheirRangeRequirementAndStars) {
     EXPECT_EQ(selectMap->txtCurrentStar->text, "5/90");
 }
 
+TEST(SelectionSixMaps, EachCardWearsItsMapsPictureAndFillsItsStarBar) {
+    SelectionScene six(60);
+    six.Build(R"({"1":[3,3,3,3,3,3,3,3,3,3],"2":[3,3,3,3,3,3,3,3,3,3],"3":[2,1]})");
+    const std::vector<UIMap*> maps = six.Maps();
+    ASSERT_EQ(maps.size(), 6u);
+    const char* pictures[] = {"dawn", "noon", "dusk", "dawn", "noon", "dusk"};
+    // 63 stars: maps 1 to 4 open (60 needed for the fourth), 5 and 6 locked at 80 and 100.
+    const float fills[] = {1.0f, 1.0f, 3.0f / 30, 0.0f, 0.0f, 0.0f};
+    for (size_t m = 0; m < 6; ++m) {
+        EXPECT_EQ(maps[m]->picture->sprite, pictures[m]) << m;
+        EXPECT_FLOAT_EQ(maps[m]->starFill->fillAmount(), fills[m]) << m;
+        EXPECT_EQ(maps[m]->goUnlock->activeSelf(), m >= 4) << m;
+    }
+    EXPECT_EQ(maps[2]->txtCurrentStar->text, "3/30");
+    EXPECT_EQ(maps[5]->txtStarUnlock->text, "100");
+    EXPECT_TRUE(six.store->MapStars.Contains(4)) << "the fourth map opened with its first level";
+    six.OpenMap(3);
+    EXPECT_EQ(six.Entry(0)->txtLevel->text, "Level 21");
+    EXPECT_TRUE(six.Entry(1)->btnSelectLevel->interactable);
+    EXPECT_FALSE(six.Entry(2)->btnSelectLevel->interactable);
+}
+
 TEST_F(SelectionTest, AMapOpensAtExactlyTwentyStarsPerStepWithItsFirstLevel) {
     for (const auto& [stars, open] : std::vector<std::pair<std::string, bool>>{
              {"[3,3,3,3,3,3,1,0]", false}, {"[3,3,3,3,3,3,2,0]", true}}) {
