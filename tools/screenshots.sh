@@ -7,6 +7,10 @@
 # Sections (all of them when none is named):
 #   map2     every level of map 2 (11-20) before the attack, and during it with the
 #            level's reference solution drawn
+#   map3     the first level of map 3 (21) before, during and after the attack with its
+#            reference solution, and the map list and map 3's level list of a player who
+#            has won maps 1 and 2 (the list's top and its end, every map on a card of its
+#            own scenery)
 #   map4     the first level of map 4 (31, two dogs far apart under one line) before the
 #            attack, during it with its reference solution drawn, and at its end
 #   map5     every level of map 5 (41-50, teleport chains) before the attack, during it
@@ -183,8 +187,48 @@ section_skins() {
   rm -rf "$data" "$probe"
 }
 
+# A data folder whose store holds the given star table (LevelStar), for menus that show
+# progress: progress_dir <folder> <json>
+progress_dir() {
+  local dir="$1" stars="$2"
+  mkdir -p "$dir"
+  SDL_AUDIODRIVER=dummy "$game" --headless --frames 2 --data-dir "$dir" >/dev/null
+  sqlite3 "$dir/progress.db" \
+    "UPDATE kv SET svalue = '$stars' WHERE key IN ('LevelStar', 'LevelStar_LastGood')"
+}
+
+section_map3() {
+  local dir="$out/map3" data script events frame=10 name
+  local solution="$root/assets/levels/solutions/level21.json"
+  mkdir -p "$dir"
+  shot "$dir/level21_start.png" 30 21
+  shot "$dir/level21_attack.png" 150 21 "$solution"
+  shot "$dir/level21_won.png" 700 21 "$solution"
+  data="$(mktemp -d)"
+  progress_dir "$data" '{"1":[3,3,3,3,3,3,3,3,3,3],"2":[3,3,3,3,3,3,3,3,3,3],"3":[2,1]}'
+  script="$(mktemp)"
+  for name in maps:btnSelectMap levels:btnSelectMap,btnMap3 maps_end:btnSelectMap,End; do
+    events="" frame=10
+    IFS=, read -r -a taps <<<"${name#*:}"
+    for tap in "${taps[@]}"; do
+      if [ "$tap" = End ]; then
+        events+="${events:+, }{\"frame\": $frame, \"key\": \"End\", \"state\": \"down\"}"
+        events+=", {\"frame\": $((frame + 1)), \"key\": \"End\", \"state\": \"up\"}"
+      else
+        events+="${events:+, }{\"frame\": $frame, \"tap\": \"$tap\"}"
+      fi
+      frame=$((frame + 12))
+    done
+    echo "{\"events\": [$events]}" >"$script"
+    cp -r "$data" "$data.run"
+    fitted_shot "$dir/${name%%:*}.png" 90 "$size" --data-dir "$data.run" --input "$script"
+    rm -rf "$data.run"
+  done
+  rm -rf "$data" "$script"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map4 map5 fitting screens menus replay skins)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 fitting screens menus replay skins)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
