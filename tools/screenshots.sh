@@ -27,6 +27,9 @@
 #            replay in progress with its tag and 2x toggle, and the win panel it returns to
 #   skins    every skin in the shop, and each of the skins 9-12 worn in level 1: before
 #            the attack, scared with its eyes on a bee, stung, and on the win panel
+#   map6     every level of map 6 (51-60) at 1080x1920 before, during and after the attack
+#   bees     the special bees at work: the Shot aiming at a dome, the Red leaning on a
+#            braced dome, the swarm in the King's wake
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -227,8 +230,33 @@ section_map3() {
   rm -rf "$data" "$script"
 }
 
+# Each level of map 6 (51-60) at 1080x1920: before the attack, during it with the level's
+# reference solution drawn, and when its attack time is over.
+section_map6() {
+  local dir="$out/map6" n sol
+  mkdir -p "$dir"
+  for n in $(seq 51 60); do
+    sol="$root/assets/levels/solutions/level$n.json"
+    fitted_shot "$dir/level${n}_before.png" 30 1080x1920 --level "$n"
+    fitted_shot "$dir/level${n}_during.png" 240 1080x1920 --level "$n" --input "$sol"
+    fitted_shot "$dir/level${n}_after.png" 600 1080x1920 --level "$n" --input "$sol"
+  done
+}
+
+# The special bees at work, on the levels that teach them: the Shot's aim line ending on
+# the dome (51), the Red leaning on a dome braced against the kerb (52), the swarm flying
+# in the King's wake (53).
+section_bees() {
+  local dir="$out/bees" sol
+  mkdir -p "$dir"
+  sol="$root/assets/levels/solutions/level51.json"
+  shot "$dir/shot_aiming.png" 140 51 "$sol"
+  shot "$dir/red_leaning.png" 220 52 "$root/assets/levels/solutions/level52.json"
+  shot "$dir/king_leading.png" 130 53 "$root/assets/levels/solutions/level53.json"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 fitting screens menus replay skins)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay skins)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
