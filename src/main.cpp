@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DailyPlanner.h"
 #include "content/GameSetup.h"
 #include "level/Attempt.h"
 #include "level/AttemptRecorder.h"
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The day's challenge is proved by playing levels in runtimes of their own, so it is
+    // picked before the game's runtime (and its singletons) exist.
+    const content::DailyPlan daily = content::PlanDaily(*options);
+
     qb::Runtime rt(options->seed);
     rt.headless = options->headless;
     rt.log().SetEcho(!options->headless);
@@ -179,6 +184,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
     }
+    content::InstallDaily(rt, *options, daily);
     const std::string scene = content::LaunchScene(*options);
     if (!rt.scenes().Has(scene)) {
         std::fprintf(stderr, "quellbrook: --scene: no scene named '%s'\n", scene.c_str());

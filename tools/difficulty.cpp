@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "HeadlessAttempt.h"
+#include "content/HeadlessAttempt.h"
 #include "level/GameController.h"
 #include "level/LevelContainter.h"
 #include "level/LevelLayouts.h"
@@ -263,7 +263,7 @@ struct Job {
 // Where the level's dogs stand, in the level's units: a few frames of an attempt without
 // input build the level.
 std::vector<Vec2> DogFeet(int level, std::string& error) {
-    auto attempt = tools::HeadlessAttempt::Start(level, 1, R"({"events":[]})", error);
+    auto attempt = content::HeadlessAttempt::Start(level, 1, R"({"events":[]})", error);
     if (!attempt) return {};
     for (int i = 0; i < 3; ++i)
         attempt->Step();
@@ -303,7 +303,7 @@ Stroke MakeStroke(bool nearDog, int index, const std::vector<Vec2>& feet) {
 
 // Plays one stroke; returns the stars won (0 for a loss).
 int Play(const Level& level, uint64_t seed, const std::vector<Vec2>& stroke, std::string& error) {
-    auto attempt = tools::HeadlessAttempt::Start(level.number, seed, ScriptOf(stroke), error);
+    auto attempt = content::HeadlessAttempt::Start(level.number, seed, ScriptOf(stroke), error);
     if (!attempt) return -1;
     const int strokeEnd = kFirstFrame + static_cast<int>(stroke.size()) + 1;
     // Time enough for the attack (a second longer on most levels) and the panels.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAttempt.h"
+#include "content/HeadlessAttempt.h"
 #include "level/LevelLayouts.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/GameObject.h"
@@ -71,7 +71,7 @@ std::string RandomStroke(std::mt19937& rng) {
 // start (a fault of the tool or the assets, not of the stroke).
 bool RunAttempt(int level, uint64_t seed, const std::string& stroke, Tally& tally,
                 std::string& error) {
-    auto attempt = tools::HeadlessAttempt::Start(level, seed, stroke, error);
+    auto attempt = content::HeadlessAttempt::Start(level, seed, stroke, error);
     if (!attempt) return false;
     for (int frame = 1; frame <= kFrames; ++frame) {
         const double ms = attempt->Step();

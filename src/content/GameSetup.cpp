@@ -13,6 +13,7 @@
 #include "content/LevelSetup.h"
 #include "content/MenuScreens.h"
 #include "content/ServicesSetup.h"
+#include "daily/DailyComponents.h"
 #include "dev/SandboxScene.h"
 #include "dev/SandboxVisuals.h"
 #include "drawing/DrawingComponents.h"
@@ -248,6 +249,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterLevelPlayComponents();
     RegisterDrawingComponents();
     RegisterShareComponents();
+    RegisterDailyComponents();
     ConfigureCharacterPhysics();
     qb::TweenSystem::Install(rt);
     if (const auto errors = CheckAssets(qb::AssetsDir()); !errors.empty()) {

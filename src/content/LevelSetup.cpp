@@ -154,6 +154,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
     }
     if (PrefServices* services = PrefServices::Of(rt)) {
         services->layouts = LevelLayouts::Load(LevelsDir(), &templates);
+        services->levelTemplates = &templates;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/anim/RigPlayer.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "progress/GameRules.h"
 #include "progress/PrefManager.h"
 
 namespace {
@@ -72,7 +73,7 @@ void MapController::FindLocationsOfTiles() {
     lcon->beesInMap = numberOfBees;
     FitLengths();
     const int current = CustomLevel::RulesLevel();
-    if (gcon) gcon->_setTime = (_timePlay == 7.0f || current == 1) ? _timePlay : _timePlay + 1.0f;
+    if (gcon) gcon->_setTime = GameRules::AttackSeconds(_timePlay, current);
     if (shootBee) {
         lcon->specialBee = SpecialBee::Shot;
     } else if (largeBee) {

@@ -48,6 +48,12 @@ constexpr int MaxStars(int layouts) {
     return layouts * kStarsPerLevel;
 }
 
+/// The attack's length for a layout's `_timePlay` on `level`: level 1 and a basis of
+/// exactly 7 s play it as it is, every other level one second longer.
+constexpr float AttackSeconds(float timePlay, int level) {
+    return (timePlay == 7.0f || level == 1) ? timePlay : timePlay + 1.0f;
+}
+
 /// Gold a win pays: the first-win gold for a level never won, else nothing.
 constexpr int WinGold(bool firstWin) {
     return firstWin ? kFirstWinGold : 0;

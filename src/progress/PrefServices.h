@@ -15,7 +15,8 @@
 
 namespace qb {
 class Runtime;
-}
+class TemplateLibrary;
+}  // namespace qb
 
 struct LocalDate {
     int year = 1970, month = 1, day = 1;
@@ -37,6 +38,9 @@ class PrefServices : public qb::EngineSystem {
 
     /// The level layouts in level order; the store's `Maps` when its scene lists none.
     std::vector<qb::Template> layouts;
+    /// The templates level files place, for levels built from files of elsewhere (shared
+    /// levels, the daily challenge).
+    const qb::TemplateLibrary* levelTemplates = nullptr;
     /// Settings file values handed to the store when its scene leaves them empty.
     std::string emailCSKH;
     std::string linkIOSStore;

@@ -43,8 +43,8 @@ void ShareBox::Copy() {
                                      " characters."
                                : "Could not reach the clipboard: copy the code by hand.";
     }
-    runtime().log().Info("share code of " + std::to_string(code_.size()) + " characters" +
-                         (copied ? " copied to the clipboard" : ""));
+    runtime().log().Info("share code (" + std::to_string(code_.size()) + " characters" +
+                         (copied ? ", copied to the clipboard" : "") + "): " + code_);
 }
 
 void ShareBox::Close() {

@@ -234,6 +234,17 @@ SqliteStore::Attempt SqliteStore::TryOpen(const std::filesystem::path& file, boo
     return a;
 }
 
+std::string SqliteStore::PeekString(const std::filesystem::path& folder, std::string_view key) {
+    const std::filesystem::path file = folder / kFileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    Attempt a = TryOpen(file, true);
+    if (a.status != Attempt::Status::Ok || !a.db) return {};
+    SqliteStore store(file, a.db, a.statements);
+    store.SetErrorHandler([](const std::string&) {});
+    return store.GetString(key, "");
+}
+
 SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& folder) {
     if (folder.empty()) return NoStore("no data folder given");
     std::error_code ec;

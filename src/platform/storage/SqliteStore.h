@@ -33,6 +33,9 @@ class SqliteStore final : public KeyValueStore {
 
     /// Opens or creates <folder>/progress.db, creating the folder if needed.
     static Opened Open(const std::filesystem::path& folder);
+    /// The string under `key` of <folder>/progress.db, read without writing or repairing
+    /// anything; "" when the file, the key or a string there is missing.
+    static std::string PeekString(const std::filesystem::path& folder, std::string_view key);
 
     /// Receives the text of a failed read or write (the file name comes first). Reads that
     /// fail return the default, writes that fail are lost, so the game must log these.

@@ -1,7 +1,9 @@
 // One attempt of a level played in this process the way `quellbrook --headless --level N`
 // plays it: the real launch options, game install, level scene and input script, at
-// 1080x1920 and a virtual 60 frames per second, stepped one frame at a time so a tool can
-// look at the game between frames. For the developer tools that run thousands of attempts.
+// 1080x1920 and a virtual 60 frames per second, stepped one frame at a time so the caller
+// can look at the game between frames. The daily challenge proves its pick with it, and
+// the developer tools run thousands of attempts. The attempt's runtime is the current
+// one while it lives: make one only while no other game runtime runs.
 #pragma once
 
 #include <cstdint>
@@ -12,18 +14,20 @@
 #include "platform/app/AppHooks.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Report.h"
+#include "platform/core/Json.h"
 #include "platform/core/Runtime.h"
 
-namespace tools {
+namespace content {
 
 class HeadlessAttempt {
   public:
     /// Opens level `level` with `seed`, to be fed the input script `scriptJson` (the text of
-    /// an input script file). Null with a message when the game would not start: a fault of
-    /// the tool or the assets, not of the script's stroke.
+    /// an input script file). With `levelFile`, that level file is played instead of the
+    /// level's own, by the level's rules. Null with a message when the game would not
+    /// start: a fault of the caller or the assets, not of the script's stroke.
     static std::unique_ptr<HeadlessAttempt> Start(int level, uint64_t seed,
-                                                  const std::string& scriptJson,
-                                                  std::string& error);
+                                                  const std::string& scriptJson, std::string& error,
+                                                  const qb::Json* levelFile = nullptr);
 
     /// Feeds the script's events of the next frame and runs it; returns the frame's wall
     /// time in milliseconds.
@@ -45,4 +49,4 @@ class HeadlessAttempt {
     int frame_ = 0;
 };
 
-}  // namespace tools
+}  // namespace content

@@ -1,14 +1,17 @@
-#include "HeadlessAttempt.h"
+#include "content/HeadlessAttempt.h"
 
 #include <chrono>
 
 #include "content/GameSetup.h"
+#include "level/CustomLevel.h"
+#include "level/LevelLayouts.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/PrefServices.h"
 
-namespace tools {
+namespace content {
 
 namespace {
 constexpr int kWidth = 1080, kHeight = 1920;
@@ -17,7 +20,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 std::unique_ptr<HeadlessAttempt> HeadlessAttempt::Start(int level, uint64_t seed,
                                                         const std::string& scriptJson,
-                                                        std::string& error) {
+                                                        std::string& error,
+                                                        const qb::Json* levelFile) {
     const auto options = qb::ParseLaunchOptions(
         {"--headless", "--level", std::to_string(level), "--seed", std::to_string(seed)}, error);
     if (!options) return nullptr;
@@ -36,8 +40,18 @@ std::unique_ptr<HeadlessAttempt> HeadlessAttempt::Start(int level, uint64_t seed
         qb::Camera* cam = qb::Camera::main();
         return cam ? cam->WorldToScreenPoint(qb::Vec3(world)).xy() : world;
     };
-    if (!content::InstallGame(rt, *options, attempt->report_, hooks, error)) return nullptr;
-    rt.scenes().LoadScene(rt, content::LaunchScene(*options));
+    if (!InstallGame(rt, *options, attempt->report_, hooks, error)) return nullptr;
+    if (levelFile) {
+        const PrefServices* services = PrefServices::Of(rt);
+        CustomLevel::Play play;
+        play.layout = LevelLayouts::FromDocument(*levelFile, "level file", "Level",
+                                                 services ? services->levelTemplates : nullptr);
+        play.rulesLevel = level;
+        play.title = "Level " + std::to_string(level);
+        play.eventName = "LEVEL_" + std::to_string(level);
+        CustomLevel::Of(rt).Set(std::move(play));
+    }
+    rt.scenes().LoadScene(rt, LaunchScene(*options));
     return attempt;
 }
 
@@ -55,4 +69,4 @@ qb::Report::Json HeadlessAttempt::BuildReport() const {
     return report_.Build(*rt_, frame_, {});
 }
 
-}  // namespace tools
+}  // namespace content
