@@ -9,6 +9,7 @@
 #include "audio/AudioComponents.h"
 #include "characters/CharactersComponents.h"
 #include "content/LevelSetup.h"
+#include "daily/DailyComponents.h"
 #include "drawing/DrawingComponents.h"
 #include "menus/MenusComponents.h"
 #include "platform/app/EngineComponents.h"
@@ -17,6 +18,7 @@
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
 #include "progress/ProgressComponents.h"
+#include "share/ShareComponents.h"
 
 namespace fuzz {
 
@@ -28,6 +30,8 @@ struct GameWorld {
         RegisterMenusComponents();
         content::RegisterLevelPlayComponents();
         RegisterDrawingComponents();
+        RegisterShareComponents();
+        RegisterDailyComponents();
         ConfigureCharacterPhysics();
         ConfigureDrawingPhysics();
         templates.LoadFolder((qb::AssetsDir() / "templates").string(),
