@@ -30,6 +30,9 @@
 #   map6     every level of map 6 (51-60) at 1080x1920 before, during and after the attack
 #   bees     the special bees at work: the Shot aiming at a dome, the Red leaning on a
 #            braced dome, the swarm in the King's wake
+#   share    shared levels and the daily challenge: the share box of an imported level,
+#            the import panel refusing a damaged code, and the daily panel with a streak
+#            and days won this month
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -255,8 +258,40 @@ section_bees() {
   shot "$dir/king_leading.png" 130 53 "$root/assets/levels/solutions/level53.json"
 }
 
+section_share() {
+  local dir="$out/share" data script code day
+  mkdir -p "$dir"
+  data="$(mktemp -d)"
+  script="$(mktemp)"
+  # A level a friend shared: in the data folder as the import panel keeps it.
+  mkdir -p "$data/levels"
+  cp "$root/assets/levels/level3.json" "$data/levels/shared-0a1b2c3d.json"
+  echo '{"events": [{"frame": 10, "tap": "btnImport"}, {"frame": 20, "tap": "btnShare"}]}' >"$script"
+  fitted_shot "$dir/share_box.png" 40 "$size" --data-dir "$data" --input "$script" \
+    --report "$data/report.json"
+  # The same code with its last characters lost on the way.
+  code="$(jq -r '.log[].text | select(startswith("share code")) | sub("^[^:]*: "; "")' \
+    "$data/report.json" | head -n 1)"
+  echo '{"events": [{"frame": 10, "tap": "btnImport"}, {"frame": 20, "tap": "btnPaste"},
+                    {"frame": 30, "tap": "btnImport"}]}' >"$script"
+  fitted_shot "$dir/import_error.png" 50 "$size" --clipboard "${code:0:${#code}-12}" \
+    --data-dir "$data" --input "$script"
+  # A player with six levels open who won the last five days.
+  rm -rf "$data" && mkdir -p "$data"
+  SDL_AUDIODRIVER=dummy "$game" --headless --frames 3 --data-dir "$data" --date 2026-12-18 >/dev/null
+  sqlite3 "$data/progress.db" \
+    "UPDATE kv SET svalue = '{\"1\":[3,3,2,3,1,0]}' WHERE key IN ('LevelStar', 'LevelStar_LastGood')"
+  for day in 12 13 14 16 17 18 19 20 21 22 23 24 25; do
+    sqlite3 "$data/progress.db" "INSERT OR REPLACE INTO daily_challenges(key, text) VALUES(202612$day,
+      '{\"day\":\"2026-12-$day\",\"kind\":\"moreBees\",\"level\":2,\"usual\":4,\"value\":6,\"won\":true}')"
+  done
+  echo '{"events": [{"frame": 10, "tap": "btnDaily"}]}' >"$script"
+  fitted_shot "$dir/daily.png" 30 "$size" --data-dir "$data" --date 2026-12-26 --input "$script"
+  rm -rf "$data" "$script"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay skins)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay skins share)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
