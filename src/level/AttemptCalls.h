@@ -20,6 +20,8 @@ enum class AttemptCall {
     EarnStarLost,       // a rewarded video restored the lost stars of a win
     EarnDoubleCollect,  // a rewarded video doubled the gold of a win
     OpenRateBox,        // the rating prompt is due
+    ShowHint,           // a rewarded video paid for the level's hint line
+    SkipLevel,          // a rewarded video paid for skipping a level lost again and again
 };
 
 class AttemptCalls : public qb::EngineSystem {

@@ -15,6 +15,7 @@
 #include "level/CustomLevel.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
+#include "level/LevelVisit.h"
 #include "level/UIController.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -84,7 +85,12 @@ std::string EventLevelName() {
 }  // namespace
 
 void GameController::Start() {
-    if (!Watching()) LogEventManager::TrackEvent("PLAY_" + EventLevelName());
+    if (!Watching()) {
+        LogEventManager::TrackEvent("PLAY_" + EventLevelName());
+        // A custom play is no visit of a map's level: it gets no hint and no skip.
+        LevelVisit::Of(runtime()).Enter(CustomLevel::Current() ? 0
+                                                               : PrefManager::CurrentLevelNumber());
+    }
     CreateLevel();
 }
 
@@ -279,7 +285,10 @@ void GameController::LoseGame() {
 
 void GameController::WinGame() {
     const int current = PrefManager::CurrentLevelNumber();
-    if (!Watching()) LogEventManager::TrackEvent("WIN_" + EventLevelName());
+    if (!Watching()) {
+        LogEventManager::TrackEvent("WIN_" + EventLevelName());
+        LevelVisit::Of(runtime()).CountWin();
+    }
     EndGame();
     const CustomLevel::Play* custom = CustomLevel::Current();
     if (custom && custom->onWin && !Watching()) {
@@ -348,23 +357,42 @@ void GameController::TakeStarReward(int forLevel) {
     }
 }
 
+void GameController::RecordLoss() {
+    if (AttemptRecorder* recorder = AttemptRecorder::Current()) recorder->Decided(*this, "loss");
+    if (LevelRunRecord* record = LevelRunRecord::For(this)) {
+        if (record->outcome == "none") record->outcome = "loss";
+    }
+    if (lossCounted_ || Watching()) return;
+    lossCounted_ = true;
+    LevelVisit::Of(runtime()).CountLoss();
+}
+
+bool GameController::SkipOffered() const {
+    const PrefManager* pref = PrefManager::pref;
+    const LevelVisit& visit = LevelVisit::Of(runtime());
+    const int level = PrefManager::CurrentLevelNumber();
+    return !Watching() && pref && visit.level() == level &&
+           visit.lossesInARow() >= GameRules::kLossesBeforeSkip && pref->CanSkipLevel(level);
+}
+
 qb::Sequence GameController::ResetGame(bool isLose) {
     const qb::Ref<GameController> self(this);
     playing = false;
     victory = false;
     pausing = true;
     if (isLose) {
-        if (AttemptRecorder* recorder = AttemptRecorder::Current())
-            recorder->Decided(*this, "loss");
-        if (LevelRunRecord* record = LevelRunRecord::For(this)) {
-            if (record->outcome == "none") record->outcome = "loss";
-        }
+        RecordLoss();
         co_await qb::Wait(1.0);
         if (!self) co_return;
+        // Stuck on it: the loss panel offers the skip (or another try) instead of the reload.
+        if (SkipOffered() && UIController::uicon && UIController::uicon->ShowLossPanel()) co_return;
     } else {
         LogEventManager::TrackEvent("REPLAY_" + EventLevelName());
     }
+    Reload(isLose);
+}
 
+void GameController::Reload(bool afterLoss) {
     qb::Runtime& rt = runtime();
     DrawingManager* drawing = drawTool ? drawTool.get() : DrawingManager::instance;
     if (drawing) rt.DestroyImmediate(&drawing->gameObject());
@@ -376,7 +404,7 @@ qb::Sequence GameController::ResetGame(bool isLose) {
 
     const int current = CustomLevel::RulesLevel();
     AppLovinInitializer* ads = AppLovinInitializer::instance;
-    if (!isLose && current >= 2 && ads && (ads->CMP_ACCEPT() || !ads->cmp)) {
+    if (!afterLoss && current >= 2 && ads && (ads->CMP_ACCEPT() || !ads->cmp)) {
         ads->ShowInterstitial();
     }
     // The store outlives this scene, so the reload runs on it.

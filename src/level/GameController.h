@@ -73,8 +73,15 @@ class GameController : public qb::Component {
     void saveLevelStar();
     /// The reward that restores a lost star was earned.
     void EarnStarLost();
-    /// Tears the level down and reloads the level scene; run it as a timed sequence.
+    /// Tears the level down and reloads the level scene; run it as a timed sequence. After
+    /// a loss that makes the player stuck (GameRules::kLossesBeforeSkip in a row) it opens
+    /// the loss panel instead, which reloads or skips.
     qb::Sequence ResetGame(bool isLose);
+    /// Tears the level down and loads the level scene again at once; no interstitial after
+    /// a loss.
+    void Reload(bool afterLoss);
+    /// Whether this lost attempt's panel offers to skip the level.
+    bool SkipOffered() const;
 
     /// True when CreateLevel could not build the layout (the level is not playable).
     bool levelFailed() const { return levelFailed_; }
@@ -83,6 +90,9 @@ class GameController : public qb::Component {
     /// A restored-star reward for `forLevel`: this attempt's own win shows it as usual; one
     /// that outlived the attempt it was for is still kept for its level.
     void TakeStarReward(int forLevel);
+    /// The attempt was lost: its records, and once the visit's losses in a row.
+    void RecordLoss();
 
     bool levelFailed_ = false;
+    bool lossCounted_ = false;
 };

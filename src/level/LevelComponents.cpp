@@ -5,6 +5,7 @@
 #include "hazards/PushMachine.h"
 #include "level/Banner.h"
 #include "level/GameController.h"
+#include "level/HintControls.h"
 #include "level/LevelContainter.h"
 #include "level/MapController.h"
 #include "level/ReplayControls.h"
@@ -94,6 +95,7 @@ void RegisterHud(qb::ComponentRegistry& r) {
         .Field("appPackage", &UIController::appPackage)
         .Field("levelErrorPanel", &UIController::levelErrorPanel)
         .Field("levelErrorText", &UIController::levelErrorText)
+        .Field("lossPanel", &UIController::lossPanel)
         .Action("ClickSound", &UIController::ClickSound)
         .Action("LoadSceneLoading", &UIController::LoadSceneLoading)
         .Action("ResetGame", [](UIController& ui) { ui.ResetGame(false); })
@@ -101,6 +103,8 @@ void RegisterHud(qb::ComponentRegistry& r) {
         .Action("CloseEarnStar", &UIController::CloseEarnStar)
         .Action("WatchADSToDoubleCollect", &UIController::WatchADSToDoubleCollect)
         .Action("CollectGold", &UIController::CollectGold)
+        .Action("RetryAfterLoss", &UIController::RetryAfterLoss)
+        .Action("WatchADSToSkipLevel", &UIController::WatchADSToSkipLevel)
         .Action("OpenShop", &UIController::OpenShop)
         .Action("OpenRateUp", &UIController::OpenRateUp)
         .Action("OnClickRateNow", &UIController::OnClickRateNow)
@@ -116,6 +120,15 @@ void RegisterHud(qb::ComponentRegistry& r) {
         .Field("speedLabel", &ReplayControls::speedLabel)
         .Action("Watch", &ReplayControls::Watch)
         .Action("ToggleSpeed", &ReplayControls::ToggleSpeed);
+    r.Register<HintControls>("HintControls")
+        .Field("button", &HintControls::button)
+        .Field("ghostDotSpacing", &HintControls::ghostDotSpacing)
+        .Field("ghostDotWidth", &HintControls::ghostDotWidth)
+        .Field("ghostColor", &HintControls::ghostColor)
+        .Field("ghostRimWidth", &HintControls::ghostRimWidth)
+        .Field("ghostRimColor", &HintControls::ghostRimColor)
+        .Field("ghostSortingOrder", &HintControls::ghostSortingOrder)
+        .Action("AskHint", &HintControls::AskHint);
     r.Register<UIWin>("UIWin")
         .Field("iconSkin", &UIWin::iconSkin)
         .Field("iconGold", &UIWin::iconGold)

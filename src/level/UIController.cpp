@@ -26,6 +26,7 @@
 #include "progress/PrefServices.h"
 #include "services/AdReward.h"
 #include "services/AppLovinInitializer.h"
+#include "services/LogEventManager.h"
 
 UIController* UIController::uicon = nullptr;
 
@@ -66,6 +67,8 @@ void UIController::Awake() {
     AttemptCalls& calls = AttemptCalls::Of(runtime());
     calls.Register(AttemptCall::EarnDoubleCollect, *this, [this](int) { TakeDoubleGoldReward(); });
     calls.Register(AttemptCall::OpenRateBox, *this, [this](int) { OpenRateUp(); });
+    calls.Register(AttemptCall::SkipLevel, *this,
+                   [this](int forLevel) { TakeSkipReward(forLevel); });
 }
 
 void UIController::Start() {
@@ -402,6 +405,34 @@ std::string UIController::StorePageLink() const {
 
 void UIController::ClickSound() {
     AudioManager::PlayClick();
+}
+
+bool UIController::ShowLossPanel() {
+    if (!lossPanel) return false;
+    Show(lossPanel, true);
+    RecordPanel("loss");
+    _CheckPausing();
+    return true;
+}
+
+void UIController::RetryAfterLoss() {
+    Show(lossPanel, false);
+    if (GameController* gcon = GameController::gcon) gcon->Reload(true);
+}
+
+void UIController::WatchADSToSkipLevel() {
+    if (AppLovinInitializer::instance) {
+        AppLovinInitializer::instance->ShowRewarded(AdReward::SkipLevel, 0);
+    }
+}
+
+void UIController::TakeSkipReward(int forLevel) {
+    PrefManager* pref = PrefManager::pref;
+    if (!pref || !pref->SkipLevel(forLevel)) return;
+    LogEventManager::TrackEvent("SKIP_LEVEL_" + std::to_string(forLevel));
+    if (!lossPanel || !lossPanel->activeInHierarchy()) return;
+    Show(lossPanel, false);
+    pref->StartSequence(pref->LoadSlider(1, false, false));
 }
 
 void UIController::ShowLevelError(int level, const std::string& why) {

@@ -58,6 +58,8 @@ class UIController : public qb::Component {
     // Settings of the store page opened by a high rating on Android.
     std::string storeHost = "play.google.com";
     std::string appPackage;
+    // Shown after a loss when the player is stuck on the level: skip it or try again.
+    qb::Ref<qb::GameObject> lossPanel;
     // Shown instead of the level when its layout cannot be built.
     qb::Ref<qb::GameObject> levelErrorPanel;
     qb::Ref<qb::Text> levelErrorText;
@@ -106,6 +108,12 @@ class UIController : public qb::Component {
     void OnClickRateNow();
     void OpenUrlRate(int star);
     void ClickSound();
+    /// Opens the loss panel with its skip offer; false when the HUD has none.
+    bool ShowLossPanel();
+    /// The loss panel's Try again: the level again, at once.
+    void RetryAfterLoss();
+    /// The loss panel's Skip level: a rewarded video, then the next level.
+    void WatchADSToSkipLevel();
 
     /// Tells the player the level cannot be played and why.
     void ShowLevelError(int level, const std::string& why);
@@ -116,6 +124,9 @@ class UIController : public qb::Component {
     /// A double-gold reward: on this attempt's win panel it pays and goes on as the button
     /// says; one that outlived its win panel still pays the extra gold.
     void TakeDoubleGoldReward();
+    /// A skip reward for `forLevel`: marks it and opens the next level; the level scene
+    /// moves on only while this attempt's loss panel still offers it.
+    void TakeSkipReward(int forLevel);
     void SetLevelLabels();
     void ShowBadge(size_t checkMarkEntry);
     void RecordPanel(const std::string& name);

@@ -8,6 +8,8 @@ constexpr int kLevelsPerMap = 10;
 constexpr int kStarsPerLevel = 3;
 /// Each map after the first asks for this many more stars in total before it opens.
 constexpr int kStarsPerMapStep = 20;
+/// Losses in a row on one level after which its loss panel offers to skip it.
+constexpr int kLossesBeforeSkip = 3;
 /// Gold of a level's first win; a level won before pays nothing.
 constexpr int kFirstWinGold = 20;
 /// The double-gold reward pays the first-win gold once more.

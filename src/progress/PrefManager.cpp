@@ -136,6 +136,10 @@ void PrefManager::LoadData() {
         }
     }
 
+    skipped_ = StoredRecord::Read(store, runtime().log(), SkippedLevels::kKey, "skipped levels",
+                                  SkippedLevels::FromStoredJson)
+                   .value_or(SkippedLevels{});
+
     rateApp = store.HasKey(kFirstRate);
     SaveMapStar();
     SaveSkinData();
@@ -228,6 +232,7 @@ void PrefManager::SaveWin(int level, int star, int firstWinGold) {
     qb::KeyValueStore& store = Store();
     store.Atomically([&] {
         SetStar(level, star, false);
+        if (skipped_.Remove(level)) SaveSkipped();
         if (firstWinGold > 0) {
             const long long owed =
                 static_cast<long long>(store.GetInt(kGoldOwed, 0)) + firstWinGold;
@@ -245,6 +250,36 @@ int PrefManager::PayOwedGold() {
         store.DeleteKey(kGoldOwed);
     });
     return owed;
+}
+
+bool PrefManager::CanSkipLevel(int level) const {
+    const int next = level + 1;
+    if (level < 1 || next > NumberOfMaps() * GameRules::kLevelsPerMap) return false;
+    const std::vector<int>* stars = MapStars.Find(GameRules::MapOfLevel(level));
+    const size_t entry = static_cast<size_t>(GameRules::EntryInMap(level));
+    if (!stars || entry >= stars->size() || (*stars)[entry] > 0) return false;
+    return GameRules::MapPlayable(GameRules::MapOfLevel(next), CurrentStar());
+}
+
+bool PrefManager::SkipLevel(int level) {
+    if (!CanSkipLevel(level)) return false;
+    const int next = level + 1;
+    const int nextMap = GameRules::MapOfLevel(next);
+    Store().Atomically([&] {
+        skipped_.Add(level);
+        SaveSkipped();
+        if (MapStars.Contains(nextMap)) {
+            SetStar(next, 0, true);
+        } else {
+            UnlockNewMap(nextMap - 1);
+        }
+        SetSelectedLevel(next);
+    });
+    return true;
+}
+
+void PrefManager::SaveSkipped() {
+    StoredRecord::Write(Store(), SkippedLevels::kKey, skipped_.ToStoredJson());
 }
 
 // --- switches, gold, level ------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "progress/GameRules.h"
 #include "progress/MapStarTable.h"
 #include "progress/SkinData.h"
+#include "progress/SkippedLevels.h"
 
 namespace qb {
 class GameObject;
@@ -46,6 +47,9 @@ class PrefManager : public qb::Component {
     qb::Ref<qb::GameObject> loadingPop;
     qb::Ref<qb::GameObject> shopPop;
     bool BackToLevel = false;
+    /// Set when leaving a level for the level list of this map (a kept win watched from
+    /// it); the menu scene opens that list and clears it. 0 for none.
+    int BackToMapLevels = 0;
     bool CanShoping = false;
     std::vector<qb::Template> Maps;
     int rateTime = 3;
@@ -84,6 +88,15 @@ class PrefManager : public qb::Component {
     /// Pays the gold that wins owe (once) and returns the amount; the win panel calls it,
     /// and the start-up does for a run that ended before.
     int PayOwedGold();
+    /// Levels skipped and not won since; a win takes its level off.
+    const SkippedLevels& skipped() const { return skipped_; }
+    /// Whether the loss panel may offer to skip `level`: it was never won and the level
+    /// after it exists and can be played with the stars held now (skipping the last level
+    /// of a map never opens a map the stars do not open).
+    bool CanSkipLevel(int level) const;
+    /// Skips `level`: marks it, opens the next level and selects it, in one commit. False
+    /// (nothing changed) when CanSkipLevel says no.
+    bool SkipLevel(int level);
     void ClearData();
     void DelData();
     void DeleteStar();
@@ -126,5 +139,8 @@ class PrefManager : public qb::Component {
     void AddNewDesignerSkins();
     void OpenRateBox();
 
+    void SaveSkipped();
+
+    SkippedLevels skipped_;
     mutable std::unique_ptr<qb::MemoryStore> fallbackStore_;
 };

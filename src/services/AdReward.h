@@ -3,4 +3,4 @@
 
 #include <cstdint>
 
-enum class AdReward : int32_t { StarLost = 0, DoubleWin = 1, AddCoin = 2 };
+enum class AdReward : int32_t { StarLost = 0, DoubleWin = 1, AddCoin = 2, Hint = 3, SkipLevel = 4 };

@@ -411,6 +411,12 @@ void AppLovinInitializer::GrantReward() {
         case AdReward::DoubleWin:
             AttemptCalls::Of(runtime()).Post(AttemptCall::EarnDoubleCollect);
             break;
+        case AdReward::Hint:
+            AttemptCalls::Of(runtime()).Post(AttemptCall::ShowHint);
+            break;
+        case AdReward::SkipLevel:
+            AttemptCalls::Of(runtime()).Post(AttemptCall::SkipLevel);
+            break;
         case AdReward::AddCoin:
             if (PrefManager* pref = PrefManager::pref) {
                 pref->AddGold(quantity);
