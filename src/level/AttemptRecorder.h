@@ -36,6 +36,10 @@ class AttemptRecorder : public qb::EngineSystem {
     struct Won {
         int starCurrent = 0;  // stars the level had before that win
         int goldEarn = 0;     // gold the win paid
+        /// Chosen from the level list (a kept win): the playback goes back there, and the
+        /// selected level becomes this one again.
+        bool fromLevelList = false;
+        int selectedBefore = 0;
     };
 
     /// The next attempt that begins plays `attempt` instead of the player's pointer.
@@ -55,6 +59,10 @@ class AttemptRecorder : public qb::EngineSystem {
     int FramesPerShownFrame() const { return playback_ ? speed_ : 1; }
     /// True while the current attempt is a playback.
     bool playing() const { return playback_.has_value(); }
+    /// During a playback: the recorded frames are all played.
+    bool playbackOver() const {
+        return playback_ && current_ && current_->frames > playback_->frames;
+    }
     /// Seconds the next frame should simulate: the recorded time of that frame during a
     /// playback, `realSeconds` otherwise.
     float FrameSeconds(float realSeconds) const;

@@ -13,6 +13,7 @@
 #include "level/AttemptCalls.h"
 #include "level/AttemptRecorder.h"
 #include "level/CustomLevel.h"
+#include "level/KeptWinWatch.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
 #include "level/LevelVisit.h"
@@ -384,6 +385,10 @@ qb::Sequence GameController::ResetGame(bool isLose) {
         RecordLoss();
         co_await qb::Wait(1.0);
         if (!self) co_return;
+        if (KeptWinWatch::Active()) {
+            KeptWinWatch::BackToLevelList();
+            co_return;
+        }
         // Stuck on it: the loss panel offers the skip (or another try) instead of the reload.
         if (SkipOffered() && UIController::uicon && UIController::uicon->ShowLossPanel()) co_return;
     } else {

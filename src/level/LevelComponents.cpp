@@ -118,6 +118,8 @@ void RegisterHud(qb::ComponentRegistry& r) {
         .Field("bar", &ReplayControls::bar)
         .Field("hideWhileWatching", &ReplayControls::hideWhileWatching)
         .Field("speedLabel", &ReplayControls::speedLabel)
+        .Field("backButton", &ReplayControls::backButton)
+        .Action("BackToList", &ReplayControls::BackToList)
         .Action("Watch", &ReplayControls::Watch)
         .Action("ToggleSpeed", &ReplayControls::ToggleSpeed);
     r.Register<HintControls>("HintControls")

@@ -2,6 +2,7 @@
 
 #include "level/AttemptRecorder.h"
 #include "level/GameController.h"
+#include "level/KeptWinWatch.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefManager.h"
 
@@ -12,7 +13,22 @@ void ReplayControls::Start() {
     for (const auto& button : hideWhileWatching) {
         if (button && watching) button->SetActive(false);
     }
+    if (backButton) backButton->SetActive(watching && KeptWinWatch::Active());
     ShowSpeed();
+}
+
+void ReplayControls::BackToList() {
+    if (!leaving_ && KeptWinWatch::Active()) {
+        leaving_ = true;
+        KeptWinWatch::BackToLevelList();
+    }
+}
+
+void ReplayControls::LateUpdate() {
+    const AttemptRecorder* recorder = AttemptRecorder::Current();
+    const GameController* gcon = GameController::gcon;
+    if (recorder && recorder->playbackOver() && gcon && !gcon->victory && !gcon->pausing)
+        BackToList();
 }
 
 void ReplayControls::Watch() {

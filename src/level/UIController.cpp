@@ -10,6 +10,7 @@
 #include "level/AttemptRecorder.h"
 #include "level/CustomLevel.h"
 #include "level/GameController.h"
+#include "level/KeptWinWatch.h"
 #include "level/LevelContainter.h"
 #include "level/LevelRunRecord.h"
 #include "level/SendMailClass.h"
@@ -196,6 +197,11 @@ qb::Sequence UIController::WinLevel() {
     gcon = GameController::gcon;
     PrefManager* pref = PrefManager::pref;
     if (!self || !gcon || !pref) co_return;
+    // A kept win watched from the level list ends on its badge and goes back there.
+    if (KeptWinWatch::Active()) {
+        KeptWinWatch::BackToLevelList();
+        co_return;
+    }
 
     const int level = pref->CurrentLevel();
     // A win watched again had its ad the first time.

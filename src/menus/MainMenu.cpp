@@ -5,6 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
+#include "menus/UISelectLevel.h"
+#include "progress/GameRules.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
 
@@ -40,6 +42,16 @@ void MainMenu::Start() {
         pref->BackToLevel = false;
         if (UIMenu) UIMenu->SetActive(false);
         if (UIMap) UIMap->SetActive(true);
+    }
+    if (const int map = pref->BackToMapLevels; map > 0) {
+        pref->BackToMapLevels = 0;
+        if (uiSelectLevel && pref->MapStars.Contains(map)) {
+            if (UIMenu) UIMenu->SetActive(false);
+            if (UIMap) UIMap->SetActive(false);
+            uiSelectLevel->gameObject().SetActive(true);
+            uiSelectLevel->Initializer(pref->GetLevelData(map), GameRules::kLevelsPerMap, 0,
+                                       map - 1);
+        }
     }
     if (hintShoping) hintShoping->SetActive(pref->CanShoping);
     ChangeGoldValue();

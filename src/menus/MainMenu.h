@@ -14,6 +14,8 @@ class GameObject;
 class Text;
 }  // namespace qb
 
+class UISelectLevel;
+
 class MainMenu : public qb::Component {
   public:
     /// The live menu; null outside the menu scene.
@@ -22,6 +24,8 @@ class MainMenu : public qb::Component {
     std::vector<qb::Ref<qb::Text>> golds;
     qb::Ref<qb::GameObject> UIMenu;
     qb::Ref<qb::GameObject> UIMap;
+    /// The level list, opened on the map of the store's BackToMapLevels.
+    qb::Ref<UISelectLevel> uiSelectLevel;
     /// The debug toggle (a button with a text label among its children); shown only to
     /// runs started with the developer flag.
     qb::Ref<qb::GameObject> hideUI;
@@ -38,7 +42,8 @@ class MainMenu : public qb::Component {
     /// On creation: becomes `main`.
     void Awake() override;
     /// First frame: toggle label, loading overlay closed, map list instead of the start
-    /// panel after a level's Home, shop hint, gold labels.
+    /// panel after a level's Home (a map's level list after a kept win watched from it),
+    /// shop hint, gold labels.
     void Start() override;
     /// Every physics step: hides the loading overlay whenever it is up.
     void FixedUpdate() override;

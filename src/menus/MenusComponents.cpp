@@ -36,6 +36,7 @@ void RegisterMainMenu(qb::ComponentRegistry& r) {
         .Field("golds", &MainMenu::golds)
         .Field("UIMenu", &MainMenu::UIMenu)
         .Field("UIMap", &MainMenu::UIMap)
+        .Field("uiSelectLevel", &MainMenu::uiSelectLevel)
         .Field("hideUI", &MainMenu::hideUI)
         .Field("hintShoping", &MainMenu::hintShoping)
         .Field("engMaterial", &MainMenu::engMaterial)
@@ -102,7 +103,10 @@ void RegisterSelection(qb::ComponentRegistry& r) {
         .Field("goUnlock", &UILevel::goUnlock)
         .Field("btnSelectLevel", &UILevel::btnSelectLevel)
         .Field("txtLevel", &UILevel::txtLevel)
-        .Action("OpenLevel", &UILevel::OpenLevel);
+        .Field("goSkipped", &UILevel::goSkipped)
+        .Field("btnWatch", &UILevel::btnWatch)
+        .Action("OpenLevel", &UILevel::OpenLevel)
+        .Action("WatchWin", &UILevel::WatchWin);
 }
 
 void RegisterShop(qb::ComponentRegistry& r) {

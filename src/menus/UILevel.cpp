@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/KeptWinWatch.h"
 #include "menus/MenuSound.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -47,6 +48,7 @@ void UILevel::Initializer(int index, int level, bool unlock, int k, int c) {
         btnSelectLevel->interactable = unlock;
         btnSelectLevel->gameObject().name = "btnLevel" + std::to_string(level);
     }
+    if (btnWatch) btnWatch->name = "btnWatch" + std::to_string(level);
     levelthis = level;
 }
 
@@ -66,4 +68,14 @@ void UILevel::OpenLevel() {
 
 void UILevel::UnlockLevel(bool value) {
     if (goUnlock) goUnlock->SetActive(!value);
+}
+
+void UILevel::ShowMarks(bool skipped, bool watchable) {
+    if (goSkipped) goSkipped->SetActive(skipped);
+    if (btnWatch) btnWatch->SetActive(watchable);
+}
+
+void UILevel::WatchWin() {
+    menus::PlayClick();
+    KeptWinWatch::Start(levelthis);
 }

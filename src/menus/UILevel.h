@@ -24,6 +24,8 @@ class UILevel : public qb::Component {
     qb::Ref<qb::GameObject> goUnlock;
     qb::Ref<qb::Button> btnSelectLevel;
     qb::Ref<qb::Text> txtLevel;
+    qb::Ref<qb::GameObject> goSkipped;  // the skip mark
+    qb::Ref<qb::GameObject> btnWatch;   // the play badge of a kept win
     int levelthis = 0;
 
     /// index: 0-based level over all maps; level: the level it starts; k: position in the
@@ -37,6 +39,10 @@ class UILevel : public qb::Component {
     void OpenLevel();
     /// true hides the lock overlay.
     void UnlockLevel(bool value);
+    /// The skip mark, and the play badge when the level's win is kept to be watched.
+    void ShowMarks(bool skipped, bool watchable);
+    /// The play badge: watches the kept win of the level, then comes back to this list.
+    void WatchWin();
 
     /// Which connector (1 to 4) the entry at position k with c odd positions shows; 0 for
     /// none (the last level of the map).

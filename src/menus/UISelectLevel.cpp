@@ -3,6 +3,7 @@
 #include <numeric>
 #include <string>
 
+#include "level/KeptWinWatch.h"
 #include "menus/UILevel.h"
 #include "menus/UIPanel.h"
 #include "platform/core/GameObject.h"
@@ -87,7 +88,11 @@ void UISelectLevel::Initializer(const std::vector<int>& levelData, int totalLeve
             if (UIPanel* panel = gameObject().GetComponent<UIPanel>())
                 panel->btnMain = entry->btnSelectLevel;
             if (entry->goUnlock) entry->goUnlock->SetActive(false);
-            entry->UnlockStar(levelData[static_cast<size_t>(k)]);
+            const int stars = levelData[static_cast<size_t>(k)];
+            entry->UnlockStar(stars);
+            const int level = first + k + 1;
+            entry->ShowMarks(pref && pref->skipped().Contains(level),
+                             stars > 0 && KeptWinWatch::CanWatch(level));
         } else {
             entry->UnlockStar(0);
         }
