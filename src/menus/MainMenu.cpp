@@ -2,10 +2,10 @@
 
 #include "level/CustomLevel.h"
 #include "menus/ScreenPanels.h"
+#include "menus/UISelectLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
-#include "menus/UISelectLevel.h"
 #include "progress/GameRules.h"
 #include "progress/PrefManager.h"
 #include "progress/PrefServices.h"
