@@ -133,8 +133,10 @@ TEST_F(Hint, TheGhostGoesWhenDrawingStartsAndComesBackOnARetryOnly) {
     rt.Frame(1.0f / 60.0f);
 
     // The HUD's retry: the level scene anew, the ghost with it, no second reward.
+    const size_t loads = rt.scenes().history().size();
     UIController::uicon->ResetGame(false);
-    rt.RunFrames(5);
+    for (int i = 0; i < 60 && rt.scenes().history().size() == loads; ++i)
+        rt.RunFrames(1);
     ASSERT_TRUE(RunUntilDrawingOpens());
     rt.RunFrames(1);
     ASSERT_NE(Ghost(), nullptr);
@@ -147,7 +149,8 @@ TEST_F(Hint, TheGhostGoesWhenDrawingStartsAndComesBackOnARetryOnly) {
     ASSERT_EQ(rt.scenes().activeScene(), "LoadingScene");
     PrefManager::pref->SetSelectedLevel(kLevel);
     PrefManager::pref->OpenGame();
-    rt.RunFrames(5);
+    for (int i = 0; i < 60 && rt.scenes().activeScene() != "GamePlay"; ++i)
+        rt.RunFrames(1);
     ASSERT_TRUE(RunUntilDrawingOpens());
     rt.RunFrames(1);
     EXPECT_EQ(Ghost(), nullptr);

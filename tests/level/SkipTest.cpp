@@ -20,11 +20,13 @@ class Skip : public LevelFixture {
     /// One lost attempt: a line, the attack, a dog dies; then the badge's second passes.
     /// True when the loss panel opened, false when the level was played again.
     bool Lose() {
-        const GameController* attempt = GameController::gcon;
+        // Scene loads, not controller addresses: a new controller may reuse the old one's.
+        const size_t loads = rt.scenes().history().size();
         FinishLine(4.0f);
         EXPECT_TRUE(GameController::gcon->playing) << "the attack runs";
         GameController::gcon->LoseGame();
-        EXPECT_TRUE(RunUntil([&] { return Offered() || GameController::gcon != attempt; }, 3.0))
+        EXPECT_TRUE(
+            RunUntil([&] { return Offered() || rt.scenes().history().size() > loads; }, 3.0))
             << Describe();
         if (Offered()) return true;
         EXPECT_TRUE(RunUntil([&] { return Ready(); }, 3.0)) << Describe();
@@ -54,9 +56,9 @@ TEST_F(Skip, TryAgainPlaysTheLevelAgainAndTheNextLossOffersItAgain) {
     for (int i = 0; i < 2; ++i)
         Lose();
     ASSERT_TRUE(Lose());
-    const GameController* lost = GameController::gcon;
+    const size_t loads = rt.scenes().history().size();
     UIController::uicon->RetryAfterLoss();
-    ASSERT_TRUE(RunUntil([&] { return GameController::gcon != lost && Ready(); }, 3.0));
+    ASSERT_TRUE(RunUntil([&] { return rt.scenes().history().size() > loads && Ready(); }, 3.0));
     EXPECT_EQ(GameController::gcon->level, 1);
     EXPECT_EQ(LevelVisit::Of(rt).lossesInARow(), 3);
     EXPECT_TRUE(Lose()) << "still four losses in a row";
