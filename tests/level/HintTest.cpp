@@ -29,7 +29,6 @@ constexpr int kLevel = 5;
 
 struct ScreenShape {
     int width, height;
-    float scale;  // of the level layout on that screen
 };
 
 class Hint : public ::testing::TestWithParam<ScreenShape> {
@@ -99,15 +98,16 @@ TEST_P(Hint, TheGhostIsTheSolutionInLevelUnits) {
     ASSERT_GE(Ghost()->dots().size(), 2u);
     EXPECT_EQ(Ghost()->dots().front(), solution.front());
     EXPECT_EQ(Ghost()->dots().back(), solution.back());
-    const qb::Transform* firstDot = Ghost()->transform().GetChild(0);
-    const qb::Vec2 world = firstDot->position().xy();
-    EXPECT_NEAR(world.x, solution.front().x * s.scale, 1e-4f);
-    EXPECT_NEAR(world.y, solution.front().y * s.scale, 1e-4f);
+    // In the world the dots follow the layout as screen fitting placed it, where the
+    // solution's own stroke goes down.
+    const qb::Vec2 world = Ghost()->transform().GetChild(0)->position().xy();
+    const qb::Vec2 expected = layout.TransformPoint(solution.front());
+    EXPECT_NEAR(world.x, expected.x, 1e-5f);
+    EXPECT_NEAR(world.y, expected.y, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceAndTallScreens, Hint,
-                         ::testing::Values(ScreenShape{1080, 1920, 1.0f},
-                                           ScreenShape{1080, 2400, 0.8f}),
+                         ::testing::Values(ScreenShape{1080, 1920}, ScreenShape{1080, 2400}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
