@@ -30,6 +30,10 @@ constexpr float kOutlineTolerance = 2.0f;
 // A turn sharper than this angle between the last piece and the new one starts a new temp line, so
 // no visible piece holds a corner of more than 45 degrees off straight.
 constexpr float kCornerAngle = 135.0f;
+// Outlined points per stretch of the outline while drawing: each stretch is decomposed on
+// its own and only the newest ones again, so a point costs the same on a long stroke as
+// on a short one.
+constexpr size_t kOutlineStretch = 16;
 
 }  // namespace
 
@@ -281,10 +285,19 @@ void DrawingManager::DrawVisibleLine() {
     } else {
         BuildDrawingOutline();
         if (pathPolygonCollider) {
-            pathPolygonCollider->SetPoints(newVerticies2);
+            SetOutlineInStretches(*pathPolygonCollider);
             pathPolygonCollider->SetSharedMaterial(material);
         }
     }
+}
+
+void DrawingManager::SetOutlineInStretches(qb::PolygonCollider2D& polygon) {
+    LineGeometry::SplitOutline(newVerticies2, kOutlineStretch, outlineStretches_);
+    polygon.SetPathsApart(true);
+    polygon.SetPathCount(static_cast<int>(outlineStretches_.size()));
+    if (outlineStretches_.empty()) polygon.SetPoints({});
+    for (size_t i = 0; i < outlineStretches_.size(); ++i)
+        polygon.SetPath(static_cast<int>(i), outlineStretches_[i]);
 }
 
 void DrawingManager::BuildDrawingOutline() {
@@ -316,6 +329,9 @@ void DrawingManager::EndDrawing() {
     if (!edgeMode) {
         BuildFinalOutline();
         if (pathPolygonCollider) {
+            // The finished line is one ring again, decomposed whole.
+            pathPolygonCollider->SetPathsApart(false);
+            pathPolygonCollider->SetPathCount(1);
             pathPolygonCollider->SetPoints(newVerticies2);
             pathPolygonCollider->SetSharedMaterial(material);
         }

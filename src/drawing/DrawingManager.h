@@ -138,8 +138,12 @@ class DrawingManager : public qb::Component {
     /// An edge collider is shaped at once (radius and centre line); a polygon collider is
     /// returned for the caller to give its outline (null in edge mode or when it is missing).
     qb::PolygonCollider2D* UseChosenCollider(qb::GameObject& line);
+    /// Gives the collider the drawing outline as stretches filled apart (see
+    /// PolygonCollider2D::SetPathsApart), so only the growing end is decomposed again.
+    void SetOutlineInStretches(qb::PolygonCollider2D& polygon);
     void SetPointerTrigger(bool trigger) const;
     static void PlaySound(const std::string& clipName);
 
     std::string lastLineName_;
+    std::vector<std::vector<qb::Vec2>> outlineStretches_;  // reused between points
 };

@@ -44,6 +44,29 @@ void LineGeometry::BuildOutline(const std::vector<qb::Vec2>& working, float widt
     }
 }
 
+void LineGeometry::SplitOutline(const std::vector<qb::Vec2>& outline, size_t stretch,
+                                std::vector<std::vector<qb::Vec2>>& rings) {
+    const size_t outlined = outline.size() / 2;  // points on each side
+    if (outlined < 2 || stretch == 0) {
+        rings.assign(outline.empty() ? 0 : 1, outline);
+        return;
+    }
+    const size_t last = outlined - 1;
+    const size_t count = (last + stretch - 1) / stretch;
+    rings.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t s = k * stretch;
+        const size_t e = std::min(s + stretch, last);
+        std::vector<qb::Vec2>& ring = rings[k];
+        ring.clear();
+        // The first side runs from the last outlined point back, the second one forward.
+        ring.insert(ring.end(), outline.begin() + static_cast<long>(last - e),
+                    outline.begin() + static_cast<long>(last - s + 1));
+        ring.insert(ring.end(), outline.begin() + static_cast<long>(last + 1 + s),
+                    outline.begin() + static_cast<long>(last + 2 + e));
+    }
+}
+
 std::vector<qb::Vec2> LineGeometry::OptimizeLine(const std::vector<qb::Vec2>& listPoints,
                                                  float errorAllow) {
     if (listPoints.size() < 4) return listPoints;

@@ -23,6 +23,15 @@ class LineGeometry {
                              bool keepLastAngle, float& colliderAngle,
                              std::vector<qb::Vec2>& outline);
 
+    /// Cuts an outline made by BuildOutline across the line at every `stretch`-th outlined
+    /// point (`stretch` at least 1) into closed rings of `stretch` segments each, the last
+    /// one holding what is left, in `rings` (resized to their count; unused entries go).
+    /// Neighbouring rings share their cut; together they cover what the whole outline
+    /// covers wherever the outline does not fold over itself, and the rings before the last
+    /// two depend only on points that adding a point at the end leaves alone.
+    static void SplitOutline(const std::vector<qb::Vec2>& outline, size_t stretch,
+                             std::vector<std::vector<qb::Vec2>>& rings);
+
     /// Drops every point that, seen from the point after it, lies within `errorAllow`
     /// degrees of the direction to the kept point before it. The first and the last point
     /// always stay; fewer than 4 points come back unchanged.

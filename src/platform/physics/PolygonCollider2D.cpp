@@ -30,6 +30,13 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vec2> points) {
     ShapeChanged();
 }
 
+void PolygonCollider2D::SetPathsApart(bool apart) {
+    if (apart == pathsApart_) return;
+    pathsApart_ = apart;
+    if (!apart) decomposed_.clear();
+    ShapeChanged();
+}
+
 int PolygonCollider2D::GetTotalPointCount() const {
     size_t n = 0;
     for (const auto& p : paths_)
@@ -45,17 +52,37 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& out) const {
     std::vector<std::vector<Vec2>> rings;
     rings.reserve(paths_.size());
     for (const auto& path : paths_) {
-        if (path.size() < 3) continue;
         std::vector<Vec2>& ring = rings.emplace_back();
+        if (path.size() < 3) continue;  // kept empty, so rings stay in step with paths
         ring.reserve(path.size());
         for (Vec2 p : path)
             ring.push_back(xf.Apply(p + o));
     }
+    if (pathsApart_) {
+        BuildApart(rings, out);
+        return;
+    }
+    std::erase_if(rings, [](const std::vector<Vec2>& ring) { return ring.empty(); });
     if (rings.empty()) return;
     const PolygonDecomposition d = rings.size() == 1 ? PolygonDecomposer::Decompose(rings[0])
                                                      : PolygonDecomposer::Decompose(rings);
     for (const auto& piece : d.pieces)
         out.BodyPolygon(piece.data(), static_cast<int>(piece.size()), 0.0f);
+}
+
+void PolygonCollider2D::BuildApart(const std::vector<std::vector<Vec2>>& rings,
+                                   ShapeBuilder& out) const {
+    decomposed_.resize(rings.size());
+    for (size_t i = 0; i < rings.size(); ++i) {
+        DecomposedPath& path = decomposed_[i];
+        if (path.ring != rings[i]) {
+            path.ring = rings[i];
+            path.pieces.clear();
+            if (!path.ring.empty()) path.pieces = PolygonDecomposer::Decompose(path.ring).pieces;
+        }
+        for (const auto& piece : path.pieces)
+            out.BodyPolygon(piece.data(), static_cast<int>(piece.size()), 0.0f);
+    }
 }
 
 }  // namespace qb

@@ -26,11 +26,29 @@ class PolygonCollider2D : public Collider2D {
     void SetPath(int index, std::vector<Vec2> points);
     int GetTotalPointCount() const;
 
+    /// How several paths fill. False (the default): their windings add up before the
+    /// nonzero rule, so one path can cut a hole in another. True: each path is filled on
+    /// its own and the pieces are put together, and a path unchanged since the last build
+    /// keeps its pieces without being decomposed again, so a long outline cut into short
+    /// stretches that grows at one end rebuilds only that end.
+    bool pathsApart() const { return pathsApart_; }
+    void SetPathsApart(bool apart);
+
   protected:
     void BuildShapes(ShapeBuilder& out) const override;
 
   private:
+    /// A path as last decomposed (in body space) and its pieces.
+    struct DecomposedPath {
+        std::vector<Vec2> ring;
+        std::vector<std::vector<Vec2>> pieces;
+    };
+    /// Pieces of the rings in body space, for paths apart from one another.
+    void BuildApart(const std::vector<std::vector<Vec2>>& rings, ShapeBuilder& out) const;
+
     std::vector<std::vector<Vec2>> paths_;
+    bool pathsApart_ = false;
+    mutable std::vector<DecomposedPath> decomposed_;  // by path, while paths are apart
 };
 
 }  // namespace qb
