@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing/LineGeometry.h"
+#include "platform/physics/PolygonDecomposer.h"
 
 namespace {
 
@@ -113,6 +114,44 @@ TEST(LineGeometryTest, OptimizeLineDropsNearlyCollinearAndFoldedBackPoints) {
     };
     for (const auto& c : cases)
         ExpectPoints(LineGeometry::OptimizeLine(c.in, c.tolerance), c.out, c.what);
+}
+
+// The drawing outline cut into stretches: together they cover what the whole outline
+// covers, and a point added at the end leaves every stretch but the last two as it was, so
+// their pieces can be kept.
+TEST(LineGeometryTest, OutlineStretchesCoverTheOutlineAndKeepStillWhileItGrows) {
+    auto outlineOf = [](int points) {
+        Points working;
+        for (int i = 0; i < points; ++i) {
+            const float t = 0.1f * static_cast<float>(i);
+            working.push_back({-3.0f + t, 2.0f + 0.8f * std::sin(0.9f * t)});
+        }
+        working.push_back(working.back());  // the trailing entry, as while drawing
+        Points outline;
+        float angle = 0.0f;
+        LineGeometry::BuildOutline(working, 0.15f, 0.15f, false, angle, outline);
+        return outline;
+    };
+    const Points outline = outlineOf(40);
+    std::vector<Points> rings;
+    LineGeometry::SplitOutline(outline, 16, rings);
+    ASSERT_EQ(rings.size(), 3u);  // outlined points 0-16, 16-32, 32-39
+    EXPECT_EQ(rings[0].size(), 34u);
+    EXPECT_EQ(rings[2].size(), 16u);
+    float area = 0.0f;
+    for (const Points& ring : rings)
+        area += qb::PolygonDecomposer::NonZeroArea(ring);
+    EXPECT_NEAR(area, qb::PolygonDecomposer::NonZeroArea(outline), 1e-4f);
+
+    std::vector<Points> grown;
+    LineGeometry::SplitOutline(outlineOf(41), 16, grown);
+    ASSERT_EQ(grown.size(), 3u);
+    EXPECT_EQ(grown[0], rings[0]);
+    EXPECT_EQ(grown[1], rings[1]);
+    EXPECT_NE(grown[2], rings[2]);
+
+    LineGeometry::SplitOutline(outlineOf(1), 16, rings);  // one outlined point: one ring
+    EXPECT_EQ(rings.size(), 1u);
 }
 
 }  // namespace

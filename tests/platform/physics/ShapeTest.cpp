@@ -3,7 +3,9 @@
 
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsTestScene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
 
 using namespace qb;
@@ -138,6 +140,38 @@ TEST_F(ShapeTest, DrawnLineGrowsKinematicThenFallsWithTheMassItWasGiven) {
     Step(100);
     EXPECT_LT(poly->bounds().min().y, 0.05f) << "fell to the ground";
     EXPECT_GT(poly->bounds().min().y, -0.05f);
+}
+
+// Paths apart: a square and the same square wound the other way fill together (by the
+// nonzero rule they would cancel), and changing one path rebuilds that path's pieces only.
+TEST_F(ShapeTest, PathsApartFillEachOnItsOwnAndKeepThePiecesOfUnchangedOnes) {
+    const std::vector<Vec2> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<Vec2> turned(square.rbegin(), square.rend());
+    auto* poly = Polygon("Stroke", {0, 3}, square, false);
+    poly->SetPath(1, turned);
+    Step(1);
+    EXPECT_EQ(poly->shapeCount(), 0) << "windings added up cancel";
+    EXPECT_FALSE(poly->OverlapPoint({0.5f, 3.5f}));
+
+    poly->SetPathsApart(true);
+    poly->SetPath(2, {{3, 0}, {4, 0}, {4, 1}, {3, 1}});
+    Step(1);
+    EXPECT_EQ(poly->shapeCount(), 3);
+    EXPECT_TRUE(poly->OverlapPoint({0.5f, 3.5f}));
+    EXPECT_TRUE(poly->OverlapPoint({3.5f, 3.5f}));
+
+    const PhysicsWorldImpl& physics = PhysicsWorld::Get().impl();
+    const uint64_t created = physics.fixturesCreated, destroyed = physics.fixturesDestroyed;
+    poly->SetPath(2, {{3, 0}, {5, 0}, {5, 1}, {3, 1}});
+    Step(1);
+    EXPECT_EQ(physics.fixturesCreated - created, 1u);
+    EXPECT_EQ(physics.fixturesDestroyed - destroyed, 1u);
+    EXPECT_TRUE(poly->OverlapPoint({4.5f, 3.5f}));
+
+    poly->SetPathsApart(false);
+    poly->SetPathCount(1);
+    Step(1);
+    EXPECT_EQ(poly->shapeCount(), 1);
 }
 
 TEST_F(ShapeTest, PolygonFollowsScaleAndOffset) {
