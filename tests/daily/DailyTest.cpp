@@ -3,6 +3,9 @@
 // survive a restart in the store file while a missed day breaks the streak.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "TestTempFolder.h"
@@ -145,4 +148,36 @@ TEST(DailyRecord, ADamagedRowIsSkippedWithAMessage) {
     EXPECT_NE(log.lines()[0].text.find("row 20261225: /kind: expected shortLine"),
               std::string::npos)
         << log.lines()[0].text;
+}
+
+// The whole way a player goes: the start panel's Daily, Play, a winning line, and the day
+// is won in the store file while the maps' stars stay as they were.
+TEST(DailyPanel, WinningTodaysChallengeMarksTheDayAndLeavesTheMaps) {
+    qb::test::TempFolder data;
+    const qb::Json solution =
+        qb::LoadJsonFile(qb::AssetsDir() / "levels" / "solutions" / "level1.json");
+    qb::Json events = {{{"frame", 20}, {"tap", "btnDaily"}},
+                       {{"frame", 30}, {"tap", "btnDailyPlay"}}};
+    qb::Json stroke = solution["events"][0];
+    stroke["frame"] = 60;
+    events.push_back(stroke);
+    const std::filesystem::path script = data.Path() / "script.json";
+    std::ofstream(script) << qb::Json{{"events", events}}.dump();
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + QB_BINARY +
+                            " --headless --frames 900 --date 2026-12-26 --data-dir " +
+                            data.Path().string() + " --input " + script.string() + " --report " +
+                            (data.Path() / "report.json").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const qb::Json report = qb::LoadJsonFile(data.Path() / "report.json");
+    EXPECT_EQ(report["attempts"][0]["outcome"], "win") << report["log"].dump();
+    EXPECT_EQ(report["store"]["LevelStar"], "{\"1\":[0]}");
+
+    std::string error;
+    qb::Log log;
+    const DailyRecord record(qb::TextTable::Open(data.Path(), DailyRecord::kTable, error), log,
+                             CalendarDay{2026, 12, 26});
+    ASSERT_TRUE(record.Find(CalendarDay{2026, 12, 26})) << error;
+    EXPECT_EQ(record.Find(CalendarDay{2026, 12, 26})->level, 1);
+    EXPECT_TRUE(record.Find(CalendarDay{2026, 12, 26})->won);
+    EXPECT_EQ(record.Streak(), 1);
 }
