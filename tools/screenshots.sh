@@ -30,6 +30,10 @@
 #   map6     every level of map 6 (51-60) at 1080x1920 before, during and after the attack
 #   bees     the special bees at work: the Shot aiming at a dome, the Red leaning on a
 #            braced dome, the swarm in the King's wake
+#   help     help for a stuck player and a kept win: level 5's hint bulb and the ghost
+#            of its solution, the skip offer after three losses on level 1, the level list
+#            with level 2 skipped and level 1's kept win (play badge), that win watched
+#            from the badge, and the level list it returns to
 #   share    shared levels and the daily challenge: the share box of an imported level,
 #            the import panel refusing a damaged code, and the daily panel with a streak
 #            and days won this month
@@ -290,8 +294,47 @@ section_share() {
   rm -rf "$data" "$script"
 }
 
+# Input script of n lost attempts on a level: a short line far from the dog, 900 frames
+# apart (the attack runs out on it), then the given extra events: losses <n> [event...]
+losses() {
+  local n="$1" i events=""
+  shift
+  for i in $(seq 0 $((n - 1))); do
+    events+="${events:+, }{\"frame\": $((30 + 900 * i)), \"stroke\": [[-3.5, 6], [-3, 6], [-2.5, 6]]}"
+  done
+  for e in "$@"; do events+=", $e"; done
+  echo "{\"events\": [$events]}"
+}
+
+section_help() {
+  local dir="$out/help" script data
+  mkdir -p "$dir"
+  script="$(mktemp)"
+  data="$(mktemp -d)"
+  echo '{"events": [{"frame": 20, "tap": "btnHint"}]}' >"$script"
+  shot "$dir/hint_button.png" 30 5
+  shot "$dir/hint_ghost.png" 40 5 "$script"
+  losses 3 >"$script"
+  shot "$dir/skip_offer.png" 2720 1 "$script"
+  # A data folder with a kept win of level 1 and level 2 skipped: win level 1 and collect,
+  # lose level 2 three times and skip it, go home; then its level list, and the kept win
+  # watched from the list's play badge.
+  jq --argjson lost "$(losses 3 '{"frame": 3620, "tap": "btnSkipLevel"}' | jq '.events')" \
+    '.events += [{"frame": 720, "tap": "btnCollect"}]
+     + ($lost | map(.frame += 870)) + [{"frame": 4600, "tap": "btnHome"}]' \
+    "$root/assets/levels/solutions/level1.json" >"$script"
+  SDL_AUDIODRIVER=dummy "$game" --headless --level 1 --frames 4650 --data-dir "$data" \
+    --input "$script" >/dev/null
+  echo '{"events": [{"frame": 10, "tap": "btnSelectMap"}, {"frame": 20, "tap": "btnMap1"},
+                    {"frame": 60, "tap": "btnWatch1"}]}' >"$script"
+  fitted_shot "$dir/level_list_marks.png" 50 "$size" --data-dir "$data" --input "$script"
+  fitted_shot "$dir/kept_win_watched.png" 420 "$size" --data-dir "$data" --input "$script"
+  fitted_shot "$dir/back_on_level_list.png" 1000 "$size" --data-dir "$data" --input "$script"
+  rm -rf "$script" "$data"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay skins share)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay help skins share)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
