@@ -1,5 +1,7 @@
 #include "platform/app/WindowState.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <fstream>
 
 #include "platform/core/Json.h"
@@ -34,26 +36,9 @@ std::optional<WindowState> WindowState::Load(const fs::path& file, std::string& 
 }
 
 bool WindowState::Save(const fs::path& file, std::string& error) const {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
     const Json doc = {
         {"x", x}, {"y", y}, {"width", width}, {"height", height}, {"fullscreen", fullscreen}};
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(2) << "\n";
-        if (!out) {
-            error = temp.string() + ": could not write";
-            return false;
-        }
-    }
-    // A rename replaces the old file whole, so a crash never leaves half a file.
-    fs::rename(temp, file, ec);
-    if (ec) {
-        error = file.string() + ": could not write: " + ec.message();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(file, doc.dump(2) + "\n", error);
 }
 
 fs::path WindowState::FileIn(const fs::path& dataFolder) {
