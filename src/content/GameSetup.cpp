@@ -18,6 +18,8 @@
 #include "dev/SandboxVisuals.h"
 #include "drawing/DrawingComponents.h"
 #include "drawing/DrawingReport.h"
+#include "editor/EditorComponents.h"
+#include "editor/EditorContext.h"
 #include "level/LevelContainter.h"
 #include "menus/CameraScaler.h"
 #include "menus/MenusComponents.h"
@@ -248,6 +250,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterMenusComponents();
     RegisterLevelPlayComponents();
     RegisterDrawingComponents();
+    RegisterEditorComponents();
     RegisterShareComponents();
     RegisterDailyComponents();
     ConfigureCharacterPhysics();
@@ -288,6 +291,8 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     const std::filesystem::path dataFolder = RunDataFolder(rt, options);
     rt.AddSystem(std::make_unique<ImportedLevels>(
         dataFolder.empty() ? dataFolder : dataFolder / "levels", templates.get()));
+    rt.AddSystem(std::make_unique<EditorContext>(
+        dataFolder.empty() ? dataFolder : dataFolder / "editor", templates.get()));
     InstallServices(rt, options, report);
     // Opened on its own (--scene GamePlay, no run root and so no level to build), the level
     // scene shows the drawing test layout in its layout container, and gets a sound service

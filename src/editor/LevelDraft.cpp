@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace editor {
 
 namespace {
 
 constexpr int kDraftVersion = 1;
+
+// A grid coordinate as the shortest number text: whole numbers without ".0".
+qb::Json GridNumber(float v) {
+    if (v == std::round(v)) return static_cast<int>(v);
+    return v;
+}
 
 float Round1(float v) {
     return std::round(v * 10.0f) / 10.0f;
@@ -154,14 +159,15 @@ qb::Json LevelDraft::ToLevelFile() const {
                       {"hedgehog", qb::Json::array()},
                       {"blocksCanFall", qb::Json::array()}};
     qb::Json children = palette_->frame();
-    std::map<std::string, int> counts;
+    int count = 0;
     for (const PlacedPiece& p : state_.pieces) {
         const PieceKind* kind = palette_->Find(p.kind);
         if (!kind) continue;
-        const std::string name = kind->id + std::to_string(++counts[kind->id]);
+        // Short names keep a shared level's code short; only the MapController refers to them.
+        const std::string name = "p" + std::to_string(++count);
         qb::Json object = kind->object;
         object["name"] = name;
-        object["position"] = {p.position.x, p.position.y};
+        object["position"] = qb::Json::array({GridNumber(p.position.x), GridNumber(p.position.y)});
         if (p.rotation != 0) object["rotation"] = p.rotation;
         children.push_back(std::move(object));
         if (const char* list = RoleList(kind->role)) lists[list].push_back({{"ref", name}});

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "editor/EditorFolder.h"
+#include "editor/EditorContext.h"
 #include "level/AttemptRecorder.h"
 #include "level/CustomLevel.h"
 #include "level/LevelLayouts.h"
+#include "menus/MainMenu.h"
 #include "menus/MenuSound.h"
 #include "menus/ScreenPanels.h"
 #include "platform/core/AtomicFile.h"
@@ -16,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenLibrary.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefManager.h"
 #include "share/ShareBox.h"
@@ -32,8 +34,8 @@ const qb::Color kSelected{1.0f, 0.85f, 0.35f, 1.0f};
 
 // While editing, the camera shows the whole level (y from -6 to 6) in the upper part of
 // the screen and leaves the lower part to the palette.
-constexpr float kEditOrthoSize = 8.0f;
-constexpr float kEditCameraY = -2.0f;
+constexpr float kEditOrthoSize = 8.75f;
+constexpr float kEditCameraY = -2.75f;
 constexpr int kPreviewOrder = 50;
 
 std::string Number(float v) {
@@ -47,16 +49,19 @@ std::string Number(float v) {
 UIEditor::UIEditor() : draft_(editor::EditorPalette::Default()) {}
 
 void UIEditor::Awake() {
-    if (const EditorFolder* folder = EditorFolder::Of(runtime()); folder && !folder->folder().empty()) {
+    if (const EditorContext* folder = EditorContext::Of(runtime());
+        folder && !folder->folder().empty()) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(folder->draftFile(), ec)) {
             try {
-                draft_.FromJson(qb::LoadJsonFile(folder->draftFile()), folder->draftFile().string());
+                draft_.FromJson(qb::LoadJsonFile(folder->draftFile()),
+                                folder->draftFile().string());
                 won_ = std::filesystem::is_regular_file(folder->solutionFile(), ec);
             } catch (const qb::JsonError& e) {
                 // The damaged draft stays on disk beside a fresh one for whoever wants it.
                 runtime().log().Error(std::string(e.what()) + "; the editor starts a new level");
-                std::filesystem::rename(folder->draftFile(), folder->draftFile().string() + ".damaged", ec);
+                std::filesystem::rename(folder->draftFile(),
+                                        folder->draftFile().string() + ".damaged", ec);
             }
         }
     }
@@ -66,10 +71,12 @@ void UIEditor::Awake() {
             if (!entry) continue;
             entry->name = "piece_" + kind.id;
             if (auto* icon = entry->transform().Find("Icon"); icon) {
-                if (auto* image = icon->gameObject().GetComponent<qb::Image>()) image->sprite = kind.icon;
+                if (auto* image = icon->gameObject().GetComponent<qb::Image>())
+                    image->sprite = kind.icon;
             }
             if (auto* label = entry->transform().Find("Label"); label) {
-                if (auto* text = label->gameObject().GetComponent<qb::Text>()) text->text = kind.label;
+                if (auto* text = label->gameObject().GetComponent<qb::Text>())
+                    text->text = kind.label;
             }
             if (auto* button = entry->GetComponent<qb::Button>()) {
                 const qb::Ref<UIEditor> self(this);
@@ -91,6 +98,13 @@ void UIEditor::OnEnable() {
         cam->orthographicSize = kEditOrthoSize;
         cam->transform().SetPosition({savedPosition_.x, kEditCameraY, savedPosition_.z});
     }
+    // The menu's sky picture is UI and would cover the level drawn in the world.
+    if (MainMenu* menu = runtime().FindObjectOfType<MainMenu>(true)) {
+        if (qb::Transform* sky = menu->transform().Find("Sky")) {
+            menuSky_ = qb::Ref<qb::GameObject>(&sky->gameObject());
+            sky->gameObject().SetActive(false);
+        }
+    }
     if (!preview_) preview_ = qb::Ref<qb::GameObject>(runtime().CreateObject("EditorPreview"));
     if (preview_) preview_->SetActive(true);
     Rebuild();
@@ -104,6 +118,7 @@ void UIEditor::OnDisable() {
         cam->transform().SetPosition(savedPosition_);
     }
     if (preview_) preview_->SetActive(false);
+    if (menuSky_) menuSky_->SetActive(true);
 }
 
 void UIEditor::OnDestroy() {
@@ -118,7 +133,7 @@ qb::Vec2 UIEditor::PointerWorld() const {
 
 void UIEditor::Update() {
     if (settingsBox && settingsBox->activeSelf()) return;
-    if (shareBox && shareBox->gameObject().activeSelf()) return;
+    if (runtime().FindObjectOfType<ShareBox>()) return;  // the share box is shown
     const qb::Input& input = runtime().input();
     const qb::Vec2 at = PointerWorld();
     // Presses below the level (on the palette's backing) or above it are not edits.
@@ -136,7 +151,8 @@ void UIEditor::Update() {
         } else if (!armed_.empty()) {
             const int placed = draft_.Place(armed_, at);
             if (placed < 0) {
-                Say("A level holds at most " + std::to_string(LevelDraft::kMaxPieces) + " pieces.", false);
+                Say("A level holds at most " + std::to_string(LevelDraft::kMaxPieces) + " pieces.",
+                    false);
             } else {
                 selected_ = placed;
                 Changed(true);
@@ -176,7 +192,8 @@ void UIEditor::Arm(const std::string& kind) {
 void UIEditor::Changed(bool levelChanged) {
     if (levelChanged && won_) {
         won_ = false;  // the old win proves nothing about the changed level
-        if (const EditorFolder* folder = EditorFolder::Of(runtime()); folder && !folder->folder().empty()) {
+        if (const EditorContext* folder = EditorContext::Of(runtime());
+            folder && !folder->folder().empty()) {
             std::error_code ec;
             std::filesystem::remove(folder->solutionFile(), ec);
         }
@@ -190,7 +207,7 @@ void UIEditor::Changed(bool levelChanged) {
 }
 
 void UIEditor::Save() const {
-    const EditorFolder* folder = EditorFolder::Of(runtime());
+    const EditorContext* folder = EditorContext::Of(runtime());
     if (!folder || folder->folder().empty()) return;
     std::string error;
     if (!qb::WriteFileAtomically(folder->draftFile(), draft_.ToJson().dump(2) + "\n", error))
@@ -224,8 +241,9 @@ void UIEditor::Rebuild() {
         const editor::PlacedPiece& p = draft_.pieces()[i];
         const PieceKind* kind = draft_.palette().Find(p.kind);
         if (!kind) continue;
-        add(kind->id, kind->icon, p.position, kind->size, kind->pivot, static_cast<float>(p.rotation),
-            kPreviewOrder + static_cast<int>(i), int(i) == selected_ ? kSelected : qb::Color::White());
+        add(kind->id, kind->icon, p.position, kind->size, kind->pivot,
+            static_cast<float>(p.rotation), kPreviewOrder + static_cast<int>(i),
+            int(i) == selected_ ? kSelected : qb::Color::White());
     }
 }
 
@@ -233,14 +251,20 @@ void UIEditor::Refresh() {
     if (btnUndo) btnUndo->interactable = draft_.CanUndo();
     if (btnRedo) btnRedo->interactable = draft_.CanRedo();
     if (btnShare) btnShare->interactable = won_;
-    if (txtSettings) {
-        const DraftSettings& s = draft_.settings();
-        auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
-        txtSettings->text = std::to_string(s.bees) + "\n" + std::to_string(s.attackTime) + " s\n" +
-                            Number(s.maxLength) + "\n" + Number(s.length2Star) + "\n" +
-                            Number(s.length3Star) + "\n" + onOff(s.hardMode) + "\n" +
-                            onOff(s.shootBee) + "\n" + onOff(s.largeBee) + "\n" + onOff(s.kingBee);
-    }
+    const DraftSettings& s = draft_.settings();
+    auto show = [](const qb::Ref<qb::Text>& t, const std::string& v) {
+        if (t) t->text = v;
+    };
+    auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
+    show(txtBees, std::to_string(s.bees));
+    show(txtTime, std::to_string(s.attackTime) + " s");
+    show(txtLimit, Number(s.maxLength));
+    show(txtTwo, Number(s.length2Star));
+    show(txtThree, Number(s.length3Star));
+    show(txtHard, onOff(s.hardMode));
+    show(txtShot, onOff(s.shootBee));
+    show(txtRed, onOff(s.largeBee));
+    show(txtKing, onOff(s.kingBee));
 }
 
 void UIEditor::Say(const std::string& text, bool good) {
@@ -305,31 +329,57 @@ void UIEditor::CloseSettings() {
     if (settingsBox) settingsBox->SetActive(false);
 }
 
-void UIEditor::MoreBees() { Edit([](DraftSettings& s) { s.bees += 1; }); }
-void UIEditor::FewerBees() { Edit([](DraftSettings& s) { s.bees -= 1; }); }
-void UIEditor::LongerAttack() { Edit([](DraftSettings& s) { s.attackTime += 1; }); }
-void UIEditor::ShorterAttack() { Edit([](DraftSettings& s) { s.attackTime -= 1; }); }
-void UIEditor::LongerLimit() { Edit([](DraftSettings& s) { s.maxLength += 0.5f; }); }
-void UIEditor::ShorterLimit() { Edit([](DraftSettings& s) { s.maxLength -= 0.5f; }); }
-void UIEditor::LongerTwoStars() { Edit([](DraftSettings& s) { s.length2Star += 0.5f; }); }
-void UIEditor::ShorterTwoStars() { Edit([](DraftSettings& s) { s.length2Star -= 0.5f; }); }
-void UIEditor::LongerThreeStars() { Edit([](DraftSettings& s) { s.length3Star += 0.5f; }); }
-void UIEditor::ShorterThreeStars() { Edit([](DraftSettings& s) { s.length3Star -= 0.5f; }); }
-void UIEditor::ToggleHardMode() { Edit([](DraftSettings& s) { s.hardMode = !s.hardMode; }); }
-void UIEditor::ToggleShot() { Edit([](DraftSettings& s) { s.shootBee = !s.shootBee; }); }
-void UIEditor::ToggleRed() { Edit([](DraftSettings& s) { s.largeBee = !s.largeBee; }); }
-void UIEditor::ToggleKing() { Edit([](DraftSettings& s) { s.kingBee = !s.kingBee; }); }
+void UIEditor::MoreBees() {
+    Edit([](DraftSettings& s) { s.bees += 1; });
+}
+void UIEditor::FewerBees() {
+    Edit([](DraftSettings& s) { s.bees -= 1; });
+}
+void UIEditor::LongerAttack() {
+    Edit([](DraftSettings& s) { s.attackTime += 1; });
+}
+void UIEditor::ShorterAttack() {
+    Edit([](DraftSettings& s) { s.attackTime -= 1; });
+}
+void UIEditor::LongerLimit() {
+    Edit([](DraftSettings& s) { s.maxLength += 0.5f; });
+}
+void UIEditor::ShorterLimit() {
+    Edit([](DraftSettings& s) { s.maxLength -= 0.5f; });
+}
+void UIEditor::LongerTwoStars() {
+    Edit([](DraftSettings& s) { s.length2Star += 0.5f; });
+}
+void UIEditor::ShorterTwoStars() {
+    Edit([](DraftSettings& s) { s.length2Star -= 0.5f; });
+}
+void UIEditor::LongerThreeStars() {
+    Edit([](DraftSettings& s) { s.length3Star += 0.5f; });
+}
+void UIEditor::ShorterThreeStars() {
+    Edit([](DraftSettings& s) { s.length3Star -= 0.5f; });
+}
+void UIEditor::ToggleHardMode() {
+    Edit([](DraftSettings& s) { s.hardMode = !s.hardMode; });
+}
+void UIEditor::ToggleShot() {
+    Edit([](DraftSettings& s) { s.shootBee = !s.shootBee; });
+}
+void UIEditor::ToggleRed() {
+    Edit([](DraftSettings& s) { s.largeBee = !s.largeBee; });
+}
+void UIEditor::ToggleKing() {
+    Edit([](DraftSettings& s) { s.kingBee = !s.kingBee; });
+}
 
 void UIEditor::Test() {
     const std::string problem = draft_.Problem();
     if (!problem.empty()) return Say(problem, false);
     const qb::Json file = draft_.ToLevelFile();
-    const EditorFolder* folder = EditorFolder::Of(runtime());
+    const EditorContext* folder = EditorContext::Of(runtime());
     const std::string name =
         folder && !folder->folder().empty() ? folder->levelFile().string() : "made level";
-    const qb::TemplateLibrary* templates = runtime().GetSystem<qb::TemplateLibrarySystem>()
-                                               ? runtime().GetSystem<qb::TemplateLibrarySystem>()->library()
-                                               : nullptr;
+    const qb::TemplateLibrary* templates = folder ? folder->templates() : nullptr;
     if (const std::string error = LevelLayouts::Check(file, name, templates); !error.empty())
         return Say(error, false);
     if (folder && !folder->folder().empty()) {
@@ -347,7 +397,7 @@ void UIEditor::Test() {
     play.returnScreen = "Editor";
     play.onWin = [rt = &runtime()](float) {
         const AttemptRecorder* recorder = AttemptRecorder::Current();
-        const EditorFolder* f = EditorFolder::Of(*rt);
+        const EditorContext* f = EditorContext::Of(*rt);
         if (!recorder || !recorder->last() || !f || f->folder().empty()) return;
         std::string error;
         if (!qb::WriteFileAtomically(f->solutionFile(), recorder->last()->ToJson().dump(2) + "\n",
@@ -360,5 +410,17 @@ void UIEditor::Test() {
 
 void UIEditor::Share() {
     if (!won_) return Say("Win your level once before you share it.", false);
-    if (shareBox) shareBox->Show(draft_.ToLevelFile(), "My level");
+    const qb::Json file = draft_.ToLevelFile();
+    if (ShareBox::Open(runtime(), file, "My level")) return;
+    // The share box lives in the shared levels' screen: build it (its panels stay hidden).
+    if (const qb::ScreenLibrary* screens = qb::ScreenLibrary::Of(runtime());
+        screens && screens->Has("Import")) {
+        try {
+            screens->Spawn("Import");
+        } catch (const qb::JsonError& e) {
+            runtime().log().Error(e.what());
+        }
+    }
+    if (!ShareBox::Open(runtime(), file, "My level"))
+        Say("Sharing is not available in this run.", false);
 }

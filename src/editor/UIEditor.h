@@ -7,7 +7,7 @@
 // in <data>/editor/, so a made level survives restarts.
 #pragma once
 
-#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editor/LevelDraft.h"
@@ -21,8 +21,6 @@ class GameObject;
 class Text;
 }  // namespace qb
 
-class ShareBox;
-
 class UIEditor : public qb::Component {
   public:
     qb::Ref<qb::Text> txtMessage;
@@ -30,11 +28,12 @@ class UIEditor : public qb::Component {
     qb::Ref<qb::GameObject> paletteParent;
     qb::Template pieceButton;
     qb::Ref<qb::GameObject> settingsBox;
-    qb::Ref<qb::Text> txtSettings;  // the values, one line each
+    // The settings box's values.
+    qb::Ref<qb::Text> txtBees, txtTime, txtLimit, txtTwo, txtThree;
+    qb::Ref<qb::Text> txtHard, txtShot, txtRed, txtKing;
     qb::Ref<qb::Button> btnUndo;
     qb::Ref<qb::Button> btnRedo;
     qb::Ref<qb::Button> btnShare;
-    qb::Ref<ShareBox> shareBox;
 
     UIEditor();
 
@@ -71,8 +70,6 @@ class UIEditor : public qb::Component {
     const editor::LevelDraft& draft() const { return draft_; }
     /// The draft was won as it stands (so it can be shared).
     bool won() const { return won_; }
-    /// Where the editor keeps its files; empty in a run without a data folder.
-    static std::filesystem::path Folder(const qb::Runtime& rt);
 
     /// On creation: reads the kept draft and builds the palette.
     void Awake() override;
@@ -101,6 +98,7 @@ class UIEditor : public qb::Component {
     qb::Vec2 grab_{};
     bool won_ = false;
     qb::Ref<qb::GameObject> preview_;
+    qb::Ref<qb::GameObject> menuSky_;
     float savedSize_ = 0.0f;
     qb::Vec3 savedPosition_{};
 };

@@ -53,7 +53,8 @@ void RegisterMainMenu(qb::ComponentRegistry& r) {
         .Field("uiSkin", &UIGameplay::uiSkin)
         .Field("uiSettings", &UIGameplay::uiSettings)
         .Field("btnDaily", &UIGameplay::btnDaily)
-        .Field("btnImport", &UIGameplay::btnImport);
+        .Field("btnImport", &UIGameplay::btnImport)
+        .Field("btnCreate", &UIGameplay::btnCreate);
     r.Register<WornSkinPicture>("WornSkinPicture");
 }
 

@@ -16,10 +16,15 @@ void UIGameplay::Awake() {
     menus::OnClickWithSound(btnPlay, this, &UIGameplay::Play);
     menus::OnClickWithSound(btnDaily, this, &UIGameplay::OpenDaily);
     menus::OnClickWithSound(btnImport, this, &UIGameplay::OpenImport);
+    menus::OnClickWithSound(btnCreate, this, &UIGameplay::OpenEditor);
 }
 
 void UIGameplay::OpenDaily() {
     if (menus::ShowScreenPanel(runtime(), "Daily", "UIDaily")) gameObject().SetActive(false);
+}
+
+void UIGameplay::OpenEditor() {
+    if (menus::ShowScreenPanel(runtime(), "Editor", "UIEditor")) gameObject().SetActive(false);
 }
 
 void UIGameplay::OpenImport() {

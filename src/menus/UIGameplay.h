@@ -24,6 +24,7 @@ class UIGameplay : public qb::Component {
     /// built when first opened.
     qb::Ref<qb::Button> btnDaily;
     qb::Ref<qb::Button> btnImport;
+    qb::Ref<qb::Button> btnCreate;
 
     /// On creation: takes the store's shop panel and wires the buttons (each plays the
     /// click first).
@@ -34,6 +35,8 @@ class UIGameplay : public qb::Component {
     void OpenSettings();
     void OpenDaily();
     void OpenImport();
+    /// Opens the level editor.
+    void OpenEditor();
     /// Loads the level scene for the current level at once (no loading overlay); with no
     /// map open it opens the map list instead.
     void Play();

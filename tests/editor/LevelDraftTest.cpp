@@ -8,6 +8,7 @@
 #include "audio/AudioComponents.h"
 #include "content/LevelSetup.h"
 #include "drawing/DrawingComponents.h"
+#include "editor/EditorComponents.h"
 #include "editor/EditorPalette.h"
 #include "editor/LevelDraft.h"
 #include "level/LevelLayouts.h"
@@ -17,6 +18,8 @@
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
 #include "progress/ProgressComponents.h"
+#include "share/ShareCode.h"
+#include "share/ShareComponents.h"
 
 namespace {
 
@@ -100,6 +103,8 @@ class MadeLevel : public ::testing::Test {
         RegisterMenusComponents();
         content::RegisterLevelPlayComponents();
         RegisterDrawingComponents();
+        RegisterShareComponents();
+        RegisterEditorComponents();
         templates.LoadFolder((qb::AssetsDir() / "templates").string(),
                              qb::ComponentRegistry::Global());
     }
@@ -122,11 +127,29 @@ TEST_F(MadeLevel, EveryPieceOfThePaletteMakesALevelTheLoaderAccepts) {
     const qb::Json file = d.ToLevelFile();
     EXPECT_EQ(LevelLayouts::Check(file, "made.json", &templates), "");
     const qb::Json& map = file["layout"]["components"][0];
-    EXPECT_EQ(map["dogs"], (qb::Json::array({{{"ref", "dog1"}}, {{"ref", "dog2"}}})));
+    EXPECT_EQ(map["dogs"], (qb::Json::array({{{"ref", "p1"}}, {{"ref", "p2"}}})));
     EXPECT_EQ(map["beeBoxes"].size(), 2u);
-    EXPECT_EQ(map["hedgehog"], (qb::Json::array({{{"ref", "hedgehog1"}}})));
+    EXPECT_EQ(map["hedgehog"], (qb::Json::array({{{"ref", "p5"}}})));
     EXPECT_EQ(map["blocksCanFall"].size(), 2u);
     EXPECT_EQ(rt.objectCount(), 0u);
+}
+
+TEST_F(MadeLevel, AThirtyPieceLevelSharesInUnder600CharactersAndComesBackWhole) {
+    LevelDraft d(Palette());
+    const auto& kinds = Palette().pieces();
+    for (int i = 0; i < 30; ++i) {
+        const int placed = d.Place(kinds[size_t(i) % kinds.size()].id,
+                                   {-3.0f + 0.5f * float(i % 13), -5.0f + 0.5f * float(i % 17)});
+        d.Rotate(placed, i % 5);
+    }
+    const qb::Json file = d.ToLevelFile();
+    const std::string code = ShareCode::Encode(file);
+    EXPECT_LT(code.size(), 600u);
+    std::string error;
+    const std::optional<qb::Json> back = ShareCode::Decode(code, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, file);
+    EXPECT_EQ(LevelLayouts::Check(*back, "shared.json", &templates), "");
 }
 
 TEST(LevelDraft, ADraftFileComesBackAsItWasAndADamagedOneChangesNothing) {
