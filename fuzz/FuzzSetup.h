@@ -6,32 +6,19 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/AudioComponents.h"
 #include "characters/CharactersComponents.h"
-#include "content/LevelSetup.h"
-#include "daily/DailyComponents.h"
+#include "content/GameSetup.h"
 #include "drawing/DrawingComponents.h"
-#include "menus/MenusComponents.h"
-#include "platform/app/EngineComponents.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
-#include "progress/ProgressComponents.h"
-#include "share/ShareComponents.h"
 
 namespace fuzz {
 
 struct GameWorld {
     GameWorld() {
-        qb::RegisterEngineComponents();
-        RegisterAudioComponents();
-        RegisterProgressComponents();
-        RegisterMenusComponents();
-        content::RegisterLevelPlayComponents();
-        RegisterDrawingComponents();
-        RegisterShareComponents();
-        RegisterDailyComponents();
+        content::RegisterGameComponents();
         ConfigureCharacterPhysics();
         ConfigureDrawingPhysics();
         templates.LoadFolder((qb::AssetsDir() / "templates").string(),

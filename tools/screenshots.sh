@@ -37,6 +37,8 @@
 #   share    shared levels and the daily challenge: the share box of an imported level,
 #            the import panel refusing a damaged code, and the daily panel with a streak
 #            and days won this month
+#   editor   the level editor: a level in progress with a piece selected, the settings
+#            box, the level under test, and the share box once its maker has won it
 # Add a section as a function named section_<name> that writes into "$out/<name>".
 set -euo pipefail
 
@@ -335,6 +337,37 @@ section_help() {
 
 sections=("$@")
 [ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay help skins share)
+section_editor() {
+  local dir="$out/editor" data script tap place
+  mkdir -p "$dir"
+  data="$(mktemp -d)"
+  script="$(mktemp)"
+  # Taps on palette pieces, each followed by a tap on the level where it goes.
+  place='{"frame": 20, "tap": "piece_dog"}, {"frame": 25, "stroke": [[0.5, -4.8], [0.5, -4.8]], "step": 1},
+    {"frame": 30, "tap": "piece_hive"}, {"frame": 35, "stroke": [[-2, 2.5], [-2, 2.5]], "step": 1},
+    {"frame": 40, "tap": "piece_hive_left"}, {"frame": 45, "stroke": [[2.5, 1.5], [2.5, 1.5]], "step": 1},
+    {"frame": 50, "tap": "piece_pillar"}, {"frame": 55, "stroke": [[-1.5, -4], [-1.5, -4]], "step": 1},
+    {"frame": 60, "tap": "piece_stone_2"}, {"frame": 65, "stroke": [[2.5, -4.8], [2.5, -4.8]], "step": 1},
+    {"frame": 70, "tap": "piece_plank"}, {"frame": 75, "stroke": [[0.5, -1], [0.5, -1]], "step": 1},
+    {"frame": 80, "tap": "btnTurnLeft"}, {"frame": 82, "tap": "btnTurnLeft"}'
+  echo "{\"events\": [{\"frame\": 10, \"tap\": \"btnCreate\"}, $place]}" >"$script"
+  fitted_shot "$dir/editor.png" 95 "$size" --data-dir "$data" --input "$script"
+  echo '{"events": [{"frame": 10, "tap": "btnCreate"}, {"frame": 20, "tap": "btnSettings"}]}' >"$script"
+  fitted_shot "$dir/settings.png" 35 "$size" --data-dir "$data" --input "$script"
+  # Test, then a roof over the dog wins it: the attempt becomes the level's solution.
+  tap='{"frame": 10, "tap": "btnCreate"}, {"frame": 20, "tap": "btnTest"},
+    {"frame": 40, "stroke": [[-0.45, -5], [-0.4, -4.4], [-0.15, -3.8], [0.2, -3.4], [0.5, -3.3],
+      [0.8, -3.4], [1.15, -3.8], [1.4, -4.4], [1.45, -5]], "step": 1}'
+  echo "{\"events\": [$tap]}" >"$script"
+  fitted_shot "$dir/testing.png" 200 "$size" --data-dir "$data" --input "$script"
+  SDL_AUDIODRIVER=dummy "$game" --headless --frames 900 --data-dir "$data" --input "$script" >/dev/null
+  echo '{"events": [{"frame": 10, "tap": "btnCreate"}, {"frame": 20, "tap": "btnShare"}]}' >"$script"
+  fitted_shot "$dir/share.png" 35 "$size" --data-dir "$data" --input "$script" --clipboard ""
+  rm -rf "$data" "$script"
+}
+
+sections=("$@")
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay skins share editor)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2

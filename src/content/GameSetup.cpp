@@ -242,8 +242,7 @@ bool RegisterSceneFile(qb::Runtime& rt, const std::string& name,
 
 }  // namespace
 
-bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
-                 qb::AppHooks& hooks, std::string& error) {
+void RegisterGameComponents() {
     qb::RegisterEngineComponents();
     RegisterAudioComponents();
     RegisterProgressComponents();
@@ -253,6 +252,11 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterEditorComponents();
     RegisterShareComponents();
     RegisterDailyComponents();
+}
+
+bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,
+                 qb::AppHooks& hooks, std::string& error) {
+    RegisterGameComponents();
     ConfigureCharacterPhysics();
     qb::TweenSystem::Install(rt);
     if (const auto errors = CheckAssets(qb::AssetsDir()); !errors.empty()) {

@@ -13,6 +13,8 @@ class Runtime;
 
 namespace content {
 
+/// Registers every component the game's files may name (engine and game folders).
+void RegisterGameComponents();
 /// Installs systems and registers scenes; returns false with an error (a designer file
 /// that does not load) when the game must not start.
 bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& report,

@@ -5,21 +5,14 @@
 #include <string>
 
 #include "TestTempFolder.h"
-#include "audio/AudioComponents.h"
-#include "content/LevelSetup.h"
-#include "drawing/DrawingComponents.h"
-#include "editor/EditorComponents.h"
+#include "content/GameSetup.h"
 #include "editor/EditorPalette.h"
 #include "editor/LevelDraft.h"
 #include "level/LevelLayouts.h"
-#include "menus/MenusComponents.h"
-#include "platform/app/EngineComponents.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
-#include "progress/ProgressComponents.h"
 #include "share/ShareCode.h"
-#include "share/ShareComponents.h"
 
 namespace {
 
@@ -97,14 +90,7 @@ TEST(LevelDraft, APieceIsPickedByItsTurnedPicture) {
 class MadeLevel : public ::testing::Test {
   protected:
     void SetUp() override {
-        qb::RegisterEngineComponents();
-        RegisterAudioComponents();
-        RegisterProgressComponents();
-        RegisterMenusComponents();
-        content::RegisterLevelPlayComponents();
-        RegisterDrawingComponents();
-        RegisterShareComponents();
-        RegisterEditorComponents();
+        content::RegisterGameComponents();
         templates.LoadFolder((qb::AssetsDir() / "templates").string(),
                              qb::ComponentRegistry::Global());
     }
