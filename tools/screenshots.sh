@@ -335,8 +335,6 @@ section_help() {
   rm -rf "$script" "$data"
 }
 
-sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay help skins share)
 section_editor() {
   local dir="$out/editor" data script tap place
   mkdir -p "$dir"
@@ -367,7 +365,7 @@ section_editor() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay skins share editor)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay help skins share editor)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
