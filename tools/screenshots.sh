@@ -11,10 +11,12 @@
 #            reference solution, and the map list and map 3's level list of a player who
 #            has won maps 1 and 2 (the list's top and its end, every map on a card of its
 #            own scenery)
-#   map4     the first level of map 4 (31, two dogs far apart under one line) before the
-#            attack, during it with its reference solution drawn, and at its end
-#   map5     every level of map 5 (41-50, teleport chains) before the attack, during it
+#   map4     every level of map 4 (31-40, teleport chains) before the attack, during it
 #            with its reference solution drawn, and at its end
+#   map5     every level of map 5 (41-50, the special bees) at 1080x1920 before, during
+#            and after the attack
+#   map6     the first level of map 6 (51, two dogs far apart under one line) before the
+#            attack, during it with its reference solution drawn, and at its end
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -27,7 +29,6 @@
 #            replay in progress with its tag and 2x toggle, and the win panel it returns to
 #   skins    every skin in the shop, and each of the skins 9-12 worn in level 1: before
 #            the attack, scared with its eyes on a bee, stung, and on the win panel
-#   map6     every level of map 6 (51-60) at 1080x1920 before, during and after the attack
 #   bees     the special bees at work: the Shot aiming at a dome, the Red leaning on a
 #            braced dome, the swarm in the King's wake
 #   help     help for a stuck player and a kept win: level 5's hint bulb and the ghost
@@ -80,15 +81,15 @@ section_map2() {
 }
 
 section_map4() {
-  local dir="$out/map4" solution="$root/assets/levels/solutions/level31.json"
-  mkdir -p "$dir"
-  shot "$dir/level31_start.png" 30 31
-  shot "$dir/level31_attack.png" 300 31 "$solution"
-  shot "$dir/level31_end.png" 600 31 "$solution"
+  level_shots "$out/map4" 31 40 640
 }
 
-section_map5() {
-  level_shots "$out/map5" 41 50 640
+section_map6() {
+  local dir="$out/map6" solution="$root/assets/levels/solutions/level51.json"
+  mkdir -p "$dir"
+  shot "$dir/level51_start.png" 30 51
+  shot "$dir/level51_attack.png" 300 51 "$solution"
+  shot "$dir/level51_end.png" 600 51 "$solution"
 }
 
 # One picture at a screen size of its own: fitted_shot <file> <frames> <WxH> [flags...]
@@ -239,12 +240,12 @@ section_map3() {
   rm -rf "$data" "$script"
 }
 
-# Each level of map 6 (51-60) at 1080x1920: before the attack, during it with the level's
+# Each level of map 5 (41-50) at 1080x1920: before the attack, during it with the level's
 # reference solution drawn, and when its attack time is over.
-section_map6() {
-  local dir="$out/map6" n sol
+section_map5() {
+  local dir="$out/map5" n sol
   mkdir -p "$dir"
-  for n in $(seq 51 60); do
+  for n in $(seq 41 50); do
     sol="$root/assets/levels/solutions/level$n.json"
     fitted_shot "$dir/level${n}_before.png" 30 1080x1920 --level "$n"
     fitted_shot "$dir/level${n}_during.png" 240 1080x1920 --level "$n" --input "$sol"
@@ -253,15 +254,15 @@ section_map6() {
 }
 
 # The special bees at work, on the levels that teach them: the Shot's aim line ending on
-# the dome (51), the Red leaning on a dome braced against the kerb (52), the swarm flying
-# in the King's wake (53).
+# the dome (41), the Red leaning on a dome braced against the kerb (42), the swarm flying
+# in the King's wake (43).
 section_bees() {
   local dir="$out/bees" sol
   mkdir -p "$dir"
-  sol="$root/assets/levels/solutions/level51.json"
-  shot "$dir/shot_aiming.png" 140 51 "$sol"
-  shot "$dir/red_leaning.png" 220 52 "$root/assets/levels/solutions/level52.json"
-  shot "$dir/king_leading.png" 130 53 "$root/assets/levels/solutions/level53.json"
+  sol="$root/assets/levels/solutions/level41.json"
+  shot "$dir/shot_aiming.png" 140 41 "$sol"
+  shot "$dir/red_leaning.png" 220 42 "$root/assets/levels/solutions/level42.json"
+  shot "$dir/king_leading.png" 130 43 "$root/assets/levels/solutions/level43.json"
 }
 
 section_share() {
