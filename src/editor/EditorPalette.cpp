@@ -12,10 +12,11 @@ PieceRole RoleNamed(const std::string& name, const qb::JsonContext& ctx) {
     static const std::pair<const char*, PieceRole> kRoles[] = {
         {"dog", PieceRole::Dog},           {"hive", PieceRole::Hive},
         {"hedgehog", PieceRole::Hedgehog}, {"falling", PieceRole::Falling},
+        {"machine", PieceRole::Machine},
         {"block", PieceRole::Block},       {"prop", PieceRole::Prop}};
     for (const auto& [n, role] : kRoles)
         if (name == n) return role;
-    ctx.Fail("expected one of dog, hive, hedgehog, falling, block, prop, got '" + name + "'");
+    ctx.Fail("expected one of dog, hive, hedgehog, falling, machine, block, prop, got '" + name + "'");
 }
 
 }  // namespace

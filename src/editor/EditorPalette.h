@@ -13,7 +13,7 @@
 namespace editor {
 
 /// The MapController list a placed piece joins; `Block` and `Prop` join none.
-enum class PieceRole { Dog, Hive, Hedgehog, Falling, Block, Prop };
+enum class PieceRole { Dog, Hive, Hedgehog, Falling, Machine, Block, Prop };
 
 struct PieceKind {
     std::string id;

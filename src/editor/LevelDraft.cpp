@@ -8,6 +8,7 @@ namespace editor {
 namespace {
 
 constexpr int kDraftVersion = 1;
+constexpr const char* kLayoutName = "MadeLevel";
 
 // A grid coordinate as the shortest number text: whole numbers without ".0".
 qb::Json GridNumber(float v) {
@@ -31,6 +32,21 @@ const char* RoleList(PieceRole role) {
             return "blocksCanFall";
         default:
             return nullptr;
+    }
+}
+
+// References of a palette object that start with "$self/" point inside the piece: they
+// become paths from the layout's root.
+void ResolveSelf(qb::Json& value, const std::string& self) {
+    if (value.is_object()) {
+        if (value.size() == 1 && value.contains("ref") && value["ref"].is_string()) {
+            const std::string ref = value["ref"];
+            if (ref.rfind("$self/", 0) == 0) value["ref"] = self + ref.substr(5);
+            return;
+        }
+        for (auto& [key, child] : value.items()) ResolveSelf(child, self);
+    } else if (value.is_array()) {
+        for (qb::Json& child : value) ResolveSelf(child, self);
     }
 }
 
@@ -157,7 +173,8 @@ qb::Json LevelDraft::ToLevelFile() const {
     qb::Json lists = {{"dogs", qb::Json::array()},
                       {"beeBoxes", qb::Json::array()},
                       {"hedgehog", qb::Json::array()},
-                      {"blocksCanFall", qb::Json::array()}};
+                      {"blocksCanFall", qb::Json::array()},
+                      {"machines", qb::Json::array()}};
     qb::Json children = palette_->frame();
     int count = 0;
     for (const PlacedPiece& p : state_.pieces) {
@@ -166,6 +183,7 @@ qb::Json LevelDraft::ToLevelFile() const {
         // Short names keep a shared level's code short; only the MapController refers to them.
         const std::string name = "p" + std::to_string(++count);
         qb::Json object = kind->object;
+        ResolveSelf(object, std::string(kLayoutName) + "/" + name);
         object["name"] = name;
         object["position"] = qb::Json::array({GridNumber(p.position.x), GridNumber(p.position.y)});
         if (p.rotation != 0) object["rotation"] = p.rotation;
@@ -177,7 +195,7 @@ qb::Json LevelDraft::ToLevelFile() const {
                            {"dogs", lists["dogs"]},
                            {"hedgehog", lists["hedgehog"]},
                            {"blocksCanFall", lists["blocksCanFall"]},
-                           {"machines", qb::Json::array()},
+                           {"machines", lists["machines"]},
                            {"numberOfBees", s.bees},
                            {"BanRange", qb::Json::array()},
                            {"hardMode", s.hardMode},
@@ -190,7 +208,7 @@ qb::Json LevelDraft::ToLevelFile() const {
                            {"_length3Star", s.length3Star}};
     return {{"description", "made in the level editor"},
             {"layout",
-             {{"name", "MadeLevel"},
+             {{"name", kLayoutName},
               {"components", qb::Json::array({controller})},
               {"children", children}}}};
 }
