@@ -60,6 +60,10 @@ void UIEditor::Awake() {
             } catch (const qb::JsonError& e) {
                 // The damaged draft stays on disk beside a fresh one for whoever wants it.
                 runtime().log().Error(std::string(e.what()) + "; the editor starts a new level");
+                // The player gets the short form; the log names file, place and fault.
+                loadProblem_ =
+                    "Your saved level could not be read (kept as draft.json.damaged). "
+                    "A new one is started.";
                 std::filesystem::rename(folder->draftFile(),
                                         folder->draftFile().string() + ".damaged", ec);
             }
@@ -109,7 +113,12 @@ void UIEditor::OnEnable() {
     if (preview_) preview_->SetActive(true);
     Rebuild();
     Refresh();
-    Say(draft_.pieces().empty() ? "Tap a piece below, then tap the level to place it." : "");
+    if (!loadProblem_.empty()) {
+        Say(loadProblem_, false);  // once: the player sees why the level is gone
+        loadProblem_.clear();
+    } else {
+        Say(draft_.pieces().empty() ? "Tap a piece below, then tap the level to place it." : "");
+    }
 }
 
 void UIEditor::OnDisable() {

@@ -97,6 +97,7 @@ class UIEditor : public qb::Component {
     bool moved_ = false;
     qb::Vec2 grab_{};
     bool won_ = false;
+    std::string loadProblem_;  // why the kept draft could not be read
     qb::Ref<qb::GameObject> preview_;
     qb::Ref<qb::GameObject> menuSky_;
     float savedSize_ = 0.0f;
