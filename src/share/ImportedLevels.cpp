@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "level/LevelLayouts.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Deflate.h"
 #include "platform/core/Runtime.h"
 #include "share/ShareCode.h"
@@ -18,30 +18,6 @@ std::string IdOf(const qb::Json& doc) {
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", qb::Crc32(ShareCode::CanonicalText(doc)));
     return hex;
-}
-
-// Written beside, then moved over: a crash leaves the old file or the new, never half.
-bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path part = path.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + part.string();
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        error = "cannot write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -129,7 +105,7 @@ ImportedLevels::Outcome ImportedLevels::Import(std::string_view code) {
     level.file = "share code";
     if (!folder_.empty()) {
         const std::filesystem::path path = folder_ / (kFilePrefix + level.id + ".json");
-        if (!WriteFile(path, doc->dump(2) + "\n", error)) {
+        if (!qb::WriteFileAtomically(path, doc->dump(2) + "\n", error)) {
             outcome.message = "The level could not be saved: " + error;
             return outcome;
         }

@@ -1,9 +1,6 @@
 #include "platform/app/WindowState.h"
 
 #include "platform/core/AtomicFile.h"
-
-#include <fstream>
-
 #include "platform/core/Json.h"
 
 namespace qb {

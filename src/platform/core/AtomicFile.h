@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ namespace qb {
 /// in `error` when it fails, and the old file, if any, is left as it was.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string& error);
+/// The same for a file written in parts, one after the other (a header and its data).
+bool WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> parts, std::string& error);
 
 }  // namespace qb

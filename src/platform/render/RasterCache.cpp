@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/AtomicFile.h"
+
 namespace qb {
 
 namespace {
@@ -123,8 +125,6 @@ void RasterCache::Keep(std::string_view svgText, int width, int height, const Pi
         return;
     }
     if (!pruned_) Prune();
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
     const uint64_t source = SourceHash(svgText);
     const std::filesystem::path file = EntryPath(source, width, height);
     Header h{};
@@ -136,24 +136,14 @@ void RasterCache::Keep(std::string_view svgText, int width, int height, const Pi
     h.format = pixels.format;
     h.checksum = Checksum(pixels.bytes);
     // Written aside and renamed: a run stopped mid-write leaves no half entry behind.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(pixels.bytes.data()),
-                  static_cast<std::streamsize>(pixels.bytes.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            if (warn_) warn_("raster cache: could not write " + file.string());
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        if (warn_) warn_("raster cache: could not write " + file.string());
+    std::string error;
+    if (!WriteFileAtomically(file,
+                             {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+                              std::string_view(reinterpret_cast<const char*>(pixels.bytes.data()),
+                                               pixels.bytes.size())},
+                             error) &&
+        warn_) {
+        warn_("raster cache: " + error);
     }
 }
 
