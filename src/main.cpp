@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/DailyPlanner.h"
@@ -166,9 +167,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The day's challenge is proved by playing levels in runtimes of their own, so it is
-    // picked before the game's runtime (and its singletons) exist.
-    const content::DailyPlan daily = content::PlanDaily(*options);
+    // The day's challenge is proved by playing levels in runtimes of their own, so its proof
+    // starts before the game's runtime (and its singletons) exist.
+    content::DailyPlan daily = content::PlanDaily(*options);
 
     qb::Runtime rt(options->seed);
     rt.headless = options->headless;
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellbrook: %s\n", error.c_str());
         return 1;
     }
-    content::InstallDaily(rt, *options, daily);
+    content::InstallDaily(rt, *options, std::move(daily));
     const std::string scene = content::LaunchScene(*options);
     if (!rt.scenes().Has(scene)) {
         std::fprintf(stderr, "quellbrook: --scene: no scene named '%s'\n", scene.c_str());

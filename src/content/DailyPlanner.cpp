@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/DailyProof.h"
 #include "content/HeadlessAttempt.h"
 #include "content/ServicesSetup.h"
 #include "daily/DailyRecord.h"
@@ -74,9 +75,10 @@ SolutionRun PlaySolution(int level, const qb::Json& levelFile, uint64_t seed) {
     const int frames = solution.value("frames", kDefaultSolutionFrames);
     auto attempt = HeadlessAttempt::Start(level, seed, solution.dump(), run.error, &levelFile);
     if (!attempt) return run;
-    for (int i = 0; i < frames; ++i)
-        attempt->Step();
     const LevelRunRecord* record = attempt->runtime().GetSystem<LevelRunRecord>();
+    // A win stands once it is recorded (a loss may still be followed by one).
+    for (int i = 0; i < frames && !(record && record->outcome == "win"); ++i)
+        attempt->Step();
     run.won = record && record->outcome == "win";
     run.lineLength = DrawingManager::instance ? DrawingManager::instance->lineLength : 0.0f;
     return run;
@@ -143,11 +145,11 @@ DailyPlan PlanDaily(const qb::LaunchOptions& options) {
         if (!options.resetProgress)
             levelStar = qb::SqliteStore::PeekString(folder, PrefManager::kLevelStarKey);
     }
-    plan.challenge = PickChallenge(plan.today, OpenedLevels(levelStar));
+    plan.proving = DailyProof::Start(plan.today, OpenedLevels(levelStar));
     return plan;
 }
 
-void InstallDaily(qb::Runtime& rt, const qb::LaunchOptions& options, const DailyPlan& plan) {
+void InstallDaily(qb::Runtime& rt, const qb::LaunchOptions& options, DailyPlan plan) {
     std::unique_ptr<qb::TextTable> table;
     if (const std::filesystem::path folder = RunDataFolder(rt, options); !folder.empty()) {
         std::string why;
@@ -161,6 +163,7 @@ void InstallDaily(qb::Runtime& rt, const qb::LaunchOptions& options, const Daily
     DailyRecord* record =
         rt.AddSystem(std::make_unique<DailyRecord>(std::move(table), rt.log(), plan.today));
     if (plan.challenge) record->Put(*plan.challenge);
+    if (plan.proving) record->AwaitToday(std::move(plan.proving));
 }
 
 }  // namespace content

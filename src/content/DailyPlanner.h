@@ -2,16 +2,19 @@
 // opened, the date's candidates (DailyChallenge::Candidates) are tried in order, each by
 // playing the level's reference solution on the changed level, in this process, in
 // runtimes of their own. The first that wins under every checking seed is the day's.
-// Planning runs before the game's runtime exists (the game's singletons are global), once
-// per day: the pick is kept in the daily table and read back on the next start.
+// Planning starts before the game's runtime exists (the game's singletons are global), once
+// per day, and proves in a process of its own (DailyProof) while the game starts: the pick
+// is kept in the daily table and read back on the next start.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "daily/DailyChallenge.h"
+#include "daily/DailyRecord.h"
 #include "platform/app/LaunchOptions.h"
 
 namespace qb {
@@ -43,15 +46,18 @@ CalendarDay RunDay(const qb::LaunchOptions& options);
 
 struct DailyPlan {
     CalendarDay today;
-    /// Picked (or read back) for today; none for runs that never show the menu.
+    /// Read back for today.
     std::optional<Challenge> challenge;
+    /// Today's pick being proved, when none was kept; none for runs that never show the
+    /// menu.
+    std::unique_ptr<PendingChallenge> proving;
 };
 
 /// The plan of this run's day. Call it before the game's runtime is created.
 DailyPlan PlanDaily(const qb::LaunchOptions& options);
 
 /// Installs the daily record of the run (the data folder's table, or memory) with today's
-/// pick.
-void InstallDaily(qb::Runtime& rt, const qb::LaunchOptions& options, const DailyPlan& plan);
+/// pick, or waiting for it.
+void InstallDaily(qb::Runtime& rt, const qb::LaunchOptions& options, DailyPlan plan);
 
 }  // namespace content

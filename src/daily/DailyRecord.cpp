@@ -5,7 +5,7 @@
 #include "platform/storage/TextTable.h"
 
 DailyRecord::DailyRecord(std::unique_ptr<qb::TextTable> table, qb::Log& log, CalendarDay today)
-    : table_(std::move(table)), today_(today) {
+    : table_(std::move(table)), log_(log), today_(today) {
     if (!table_) return;
     for (const auto& [key, text] : table_->All()) {
         const std::string row = table_->where() + " row " + std::to_string(key);
@@ -33,6 +33,28 @@ std::optional<Challenge> DailyRecord::Find(const CalendarDay& day) const {
     const auto it = days_.find(day.Key());
     if (it == days_.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<Challenge> DailyRecord::Today() {
+    KeepPending();
+    return Find(today_);
+}
+
+void DailyRecord::AwaitToday(std::unique_ptr<PendingChallenge> pending) {
+    pending_ = std::move(pending);
+}
+
+void DailyRecord::EndFrame() {
+    if (pending_ && pending_->Ready()) KeepPending();
+}
+
+void DailyRecord::KeepPending() {
+    if (!pending_) return;
+    std::string error;
+    const std::optional<Challenge> picked = pending_->Take(error);
+    pending_.reset();
+    if (!error.empty()) log_.Error("daily challenge: " + error + "; no challenge today");
+    if (picked) Put(*picked);
 }
 
 void DailyRecord::Put(const Challenge& challenge) {

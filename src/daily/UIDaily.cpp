@@ -25,11 +25,11 @@ void SetText(const qb::Ref<qb::Text>& label, const std::string& text) {
 }  // namespace
 
 void UIDaily::Start() {
-    const DailyRecord* record = DailyRecord::Of(runtime());
+    DailyRecord* record = DailyRecord::Of(runtime());
     if (!record) return;
     const CalendarDay today = record->today();
     SetText(txtDate, today.LongText());
-    const auto challenge = record->Find(today);
+    const auto challenge = record->Today();
     if (challenge) {
         SetText(txtLevel, "Level " + std::to_string(challenge->level));
         SetText(txtChallenge, DailyChallenge::Describe(*challenge));
@@ -70,7 +70,7 @@ void UIDaily::Play() {
     PrefManager* pref = PrefManager::pref;
     const PrefServices* services = PrefServices::Of(runtime());
     if (!record || !pref || !services) return;
-    const auto challenge = record->Find(record->today());
+    const auto challenge = record->Today();
     if (!challenge) return;
     const std::filesystem::path file =
         qb::AssetsDir() / "levels" / ("level" + std::to_string(challenge->level) + ".json");

@@ -3,13 +3,16 @@
 // survive a restart in the store file while a missed day breaks the streak.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "TestTempFolder.h"
 #include "content/DailyPlanner.h"
+#include "content/DailyProof.h"
 #include "daily/DailyChallenge.h"
 #include "daily/DailyRecord.h"
 #include "platform/core/AssetPaths.h"
@@ -102,6 +105,90 @@ TEST(DailyChallenge, TheDaysPickIsWonByTheReferenceSolution) {
             EXPECT_LE(run.lineLength, picked->value);
         }
     }
+}
+
+// The proof in its own process comes back with the pick made in this one, whether it is
+// waited for or looked at until it is ready; one dropped unfinished stops its process.
+TEST(DailyChallenge, TheProofInItsOwnProcessPicksWhatThisProcessPicks) {
+    const auto here = content::PickChallenge(kChristmas, Levels(5));
+    ASSERT_TRUE(here);
+    std::string error;
+    EXPECT_EQ(content::DailyProof::Start(kChristmas, Levels(5))->Take(error)->ToJson(),
+              here->ToJson());
+    EXPECT_EQ(error, "");
+    auto polled = content::DailyProof::Start(kChristmas, Levels(5));
+    while (!polled->Ready())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(polled->Take(error)->ToJson(), here->ToJson());
+    content::DailyProof::Start(kChristmas, Levels(5)).reset();
+}
+
+namespace {
+
+// A pick still on its way: ready when the test says so.
+struct ScriptedPick : PendingChallenge {
+    bool ready = false;
+    std::optional<Challenge> pick;
+    std::string error;
+    int* takes = nullptr;
+    bool Ready() override { return ready; }
+    std::optional<Challenge> Take(std::string& why) override {
+        ++*takes;
+        why = error;
+        return pick;
+    }
+};
+
+}  // namespace
+
+TEST(DailyRecord, APendingPickIsKeptWhenItComesOrWhenTodayIsAskedFor) {
+    qb::Log log;
+    std::string error;
+    Challenge c;
+    c.day = kChristmas;
+    c.level = 4;
+    struct Case {
+        const char* what;
+        bool ready;
+        bool askToday;
+        std::optional<Challenge> pick;
+        std::string error;
+        int level;  // kept today, 0 for none
+    };
+    const Case cases[] = {
+        {"comes before it is asked for", true, false, c, "", 4},
+        {"asked for before it comes", false, true, c, "", 4},
+        {"not come and not asked for", false, false, c, "", 0},
+        {"a day without a challenge", true, true, std::nullopt, "", 0},
+        {"a failed proof", true, true, std::nullopt, "it broke", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        qb::test::TempFolder data;
+        DailyRecord record(qb::TextTable::Open(data.Path(), DailyRecord::kTable, error), log,
+                           kChristmas);
+        int takes = 0;
+        auto pending = std::make_unique<ScriptedPick>();
+        pending->ready = k.ready;
+        pending->pick = k.pick;
+        pending->error = k.error;
+        pending->takes = &takes;
+        record.AwaitToday(std::move(pending));
+        record.EndFrame();
+        const auto today = k.askToday ? record.Today() : record.Find(kChristmas);
+        EXPECT_EQ(today ? today->level : 0, k.level);
+        EXPECT_EQ(takes, k.ready || k.askToday ? 1 : 0);
+        record.EndFrame();
+        record.Today();
+        EXPECT_EQ(takes, 1);  // taken once, then it is the record's
+        if (k.level) {
+            const DailyRecord reopened(qb::TextTable::Open(data.Path(), DailyRecord::kTable, error),
+                                       log, kChristmas);
+            EXPECT_EQ(reopened.Find(kChristmas)->level, k.level);
+        }
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("daily challenge: it broke"), std::string::npos);
 }
 
 TEST(DailyRecord, TheStreakSurvivesARestartAndBreaksAfterAMissedDay) {
