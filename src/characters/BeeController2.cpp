@@ -131,6 +131,7 @@ void BeeController2::StartAttack() {
         isConstOrien = true;
         constOrrien = 2;
     }
+    inWake_ = false;
     if (GameController* gcon = GameController::gcon) {
         if (leadsSwarm) {
             gcon->leader = qb::Ref<BeeController2>(this);
@@ -139,6 +140,7 @@ void BeeController2::StartAttack() {
             qb::Random& random = runtime().random();
             followGap_ = random.Range(followGap.x, followGap.y);
             followLane_ = random.Range(-followSpread, followSpread);
+            inWake_ = true;
         }
     }
     qb::Rigidbody2D* b = Body();
@@ -231,7 +233,8 @@ void BeeController2::Update() {
 bool BeeController2::FollowTarget(qb::Vec2& out) {
     const GameController* gcon = GameController::gcon;
     const BeeController2* king = gcon ? gcon->leader.get() : nullptr;
-    if (!king || king == this || !king->_alive || !king->_Flying || !king->Target) return false;
+    if (!inWake_ || !king || king == this || !king->_alive || !king->_Flying || !king->Target)
+        return false;
     // The swarm goes for the King's dog.
     Target = king->Target;
     const qb::Vec2 dog = Target->transform().position().xy() + qb::Vec2{0.0f, 1.0f};

@@ -130,6 +130,7 @@ class BeeController2 : public qb::Component {
     int attackStarts_ = 0;
     float followGap_ = 0.0f;  // this bee's place in the leader's wake, drawn when it leaves
     float followLane_ = 0.0f;
+    bool inWake_ = false;  // a leader flew when it left, so it follows (the Red leaves first)
     // The template's own scale (its magnitude is kept when the bee turns to face) and the
     // joint's own pull (what an ordinary bee's contact restores), taken on creation.
     qb::Vec3 size_{1.0f, 1.0f, 1.0f};

@@ -44,11 +44,16 @@ int ParseSkinId(const std::string& id) {
 
 constexpr float kTimeEpsilon = 1e-4f;
 
-// The level's special bee (not one of the Enemies): flying ones are attacking bees, the
+// The level's special bees (not among the Enemies): flying ones are attacking bees, the
 // Shot bee shoots from its perch.
-qb::GameObject* SpecialBeeObject() {
-    const LevelContainter* lcon = LevelContainter::lcon;
-    return lcon ? lcon->special.get() : nullptr;
+std::vector<qb::GameObject*> SpecialBeeObjects() {
+    std::vector<qb::GameObject*> out;
+    if (const LevelContainter* lcon = LevelContainter::lcon) {
+        for (const auto& ref : lcon->specials) {
+            if (ref) out.push_back(ref.get());
+        }
+    }
+    return out;
 }
 
 void StopMachines(const std::vector<qb::Ref<PushMachine>>& machines) {
@@ -168,7 +173,7 @@ void GameController::CreateLevel() {
         if (!ref) continue;
         if (auto* bee = ref->GetComponent<BeeController2>()) bee->ResetPos();
     }
-    if (qb::GameObject* special = SpecialBeeObject()) {
+    for (qb::GameObject* special : SpecialBeeObjects()) {
         if (auto* bee = special->GetComponent<BeeController2>()) bee->ResetPos();
     }
     for (const auto& ref : targets) {
@@ -215,8 +220,8 @@ void GameController::StartGame() {
             if (!hive) continue;
             if (auto* shape = hive->GetComponent<qb::PolygonCollider2D>()) shape->SetEnabled(false);
         }
-        // The special bee leaves with the first bees, ahead of the swarm it may lead.
-        if (qb::GameObject* special = SpecialBeeObject()) {
+        // The special bees leave with the first bees, ahead of the swarm the King may lead.
+        for (qb::GameObject* special : SpecialBeeObjects()) {
             if (auto* bee = special->GetComponent<BeeController2>()) bee->StartAttack();
             if (auto* shot = special->GetComponent<ShotBee>()) shot->StartAttack();
         }
@@ -332,7 +337,7 @@ void GameController::EndGame() {
         if (!ref) continue;
         if (auto* bee = ref->GetComponent<BeeController2>()) bee->EndAttack();
     }
-    if (qb::GameObject* special = SpecialBeeObject()) {
+    for (qb::GameObject* special : SpecialBeeObjects()) {
         if (auto* bee = special->GetComponent<BeeController2>()) bee->EndAttack();
         if (auto* shot = special->GetComponent<ShotBee>()) shot->EndAttack();
     }

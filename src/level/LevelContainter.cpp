@@ -95,9 +95,11 @@ bool LevelContainter::CreateMap(bool /*hard*/) {
     currentMap->FindLocationsOfTiles();
     HideSprite(*layout);
 
-    if (!_beeBox.empty() && _beeBox[0]) {
-        qb::Transform& first = _beeBox[0]->transform();
-        if (first.childCount() > 0) spawnSpecial(&first.GetChild(0)->gameObject());
+    specials.clear();
+    for (size_t k = 0; k < specialBees.size() && k < _beeBox.size(); ++k) {
+        if (!_beeBox[k]) continue;
+        qb::Transform& hive = _beeBox[k]->transform();
+        if (hive.childCount() > 0) spawnSpecial(specialBees[k], &hive.GetChild(0)->gameObject());
     }
 
     const std::vector<int> perHive = HiveDistribution(beesInMap, static_cast<int>(_beeBox.size()));
@@ -150,10 +152,10 @@ void LevelContainter::spawnDog(qb::GameObject* parentObj) {
     if (GameController::gcon) GameController::gcon->targets.emplace_back(copy);
 }
 
-void LevelContainter::spawnSpecial(qb::GameObject* parentObj) {
+void LevelContainter::spawnSpecial(SpecialBee which, qb::GameObject* parentObj) {
     if (!parentObj) return;
     const qb::Template* kind = nullptr;
-    switch (specialBee) {
+    switch (which) {
         case SpecialBee::Red:
             kind = &redBee;
             break;
@@ -168,7 +170,7 @@ void LevelContainter::spawnSpecial(qb::GameObject* parentObj) {
     }
     if (!kind) return;
     qb::GameObject* copy = kind->Spawn(&parentObj->transform());
-    special = copy;
+    if (copy) specials.emplace_back(copy);
     // A flying special bee leaves to the side its hive sends its bees.
     if (auto* controller = copy ? copy->GetComponent<BeeController2>() : nullptr) {
         const qb::Transform* hive = parentObj->transform().parent();

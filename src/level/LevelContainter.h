@@ -33,8 +33,10 @@ class LevelContainter : public qb::Component {
     float fill3Star = 0.0f;
     float fill2Star = 0.0f;
     float maxLength = 0.0f;
-    SpecialBee specialBee = SpecialBee::None;
-    qb::Ref<qb::GameObject> special;  // the spawned special bee, if any
+    // The level's special bees in the order Shot, Red, King; the k-th waits on the first
+    // child of the k-th hive.
+    std::vector<SpecialBee> specialBees;
+    std::vector<qb::Ref<qb::GameObject>> specials;  // the spawned ones, in that order
 
     /// On creation: registers as `lcon`.
     void Awake() override;
@@ -47,7 +49,7 @@ class LevelContainter : public qb::Component {
     void spawnBeeInBox(qb::GameObject* boxBee, int numberSpawn);
     void spawnBee(qb::GameObject* parentObj, int id, int idBox);
     void spawnDog(qb::GameObject* parentObj);
-    void spawnSpecial(qb::GameObject* parentObj);
+    void spawnSpecial(SpecialBee which, qb::GameObject* parentObj);
     /// Takes the falling blocks' bodies away (false) or gives them back (true).
     void fixBlocks(bool activ);
     /// Releases the layout for the attack.

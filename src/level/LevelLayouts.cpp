@@ -135,8 +135,8 @@ std::string NotAHive(const qb::GameObject& go) {
 }
 
 // Rules the field readers cannot see: the layout needs one to seven hives and a dog,
-// star lengths that grade (3 stars < 2 stars < limit), and a child on the first hive for
-// a special bee.
+// star lengths that grade (3 stars < 2 stars < limit), and a hive with a child for each
+// special bee.
 void CheckLayout(const MapController& map, const qb::JsonContext& component) {
     size_t firstHive = map.beeBoxes.size();
     int hives = 0;
@@ -171,12 +171,21 @@ void CheckLayout(const MapController& map, const qb::JsonContext& component) {
     if (!map.hardMode && !(map._maxLength > map._length2Star)) {
         component.At("_maxLength").Fail("expected a length above _length2Star (or hardMode)");
     }
-    if (map.shootBee || map.largeBee || map.kingBee) {
-        if (map.beeBoxes[firstHive]->transform().childCount() == 0) {
+    // The k-th special bee set (in the order Shot, Red, King) waits on the k-th hive's
+    // first child; those beyond the last hive stay out (a level of one hive keeps the
+    // first one set).
+    const int specials = int{map.shootBee} + int{map.largeBee} + int{map.kingBee};
+    const char* const nth[] = {"first", "second", "third"};
+    int k = 0;
+    for (size_t i = 0; i < map.beeBoxes.size() && k < specials; ++i) {
+        if (!map.beeBoxes[i]) continue;
+        if (map.beeBoxes[i]->transform().childCount() == 0) {
             component.At("beeBoxes")
-                .At(firstHive)
-                .Fail("expected the first hive to have a child object to hold the special bee");
+                .At(i)
+                .Fail(std::string("expected the ") + nth[k] +
+                      " hive to have a child object to hold the special bee");
         }
+        ++k;
     }
 }
 

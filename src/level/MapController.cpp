@@ -74,15 +74,10 @@ void MapController::FindLocationsOfTiles() {
     FitLengths();
     const int current = CustomLevel::RulesLevel();
     if (gcon) gcon->_setTime = GameRules::AttackSeconds(_timePlay, current);
-    if (shootBee) {
-        lcon->specialBee = SpecialBee::Shot;
-    } else if (largeBee) {
-        lcon->specialBee = SpecialBee::Red;
-    } else if (kingBee) {
-        lcon->specialBee = SpecialBee::King;
-    } else {
-        lcon->specialBee = SpecialBee::None;
-    }
+    lcon->specialBees.clear();
+    if (shootBee) lcon->specialBees.push_back(SpecialBee::Shot);
+    if (largeBee) lcon->specialBees.push_back(SpecialBee::Red);
+    if (kingBee) lcon->specialBees.push_back(SpecialBee::King);
 }
 
 void MapController::_ActiveBlocks(bool activ) {

@@ -145,21 +145,61 @@ TEST_F(Assembly, MovablePartsWaitFrozenAndFallWithTheirSavedBodyWhenTheAttackSta
     EXPECT_LT(block->transform().position().y, y - 0.1f) << "the block falls once released";
 }
 
-TEST_F(Assembly, SpecialBeeSitsUnderTheFirstHivesFirstChildAndIsNoEnemy) {
+TEST_F(Assembly, SpecialBeesSitUnderTheirHivesFirstChildrenAndAreNoEnemies) {
     WriteLayouts(20, [](int, qb::Json& map, qb::Json& layout) {
         map["kingBee"] = true;
-        map["largeBee"] = true;  // Red wins over King
+        map["largeBee"] = true;
+        map["shootBee"] = true;
         map["numberOfBees"] = 5;
+        map["beeBoxes"] = {{{"ref", "Hive1"}}, {{"ref", "Hive2"}}, {{"ref", "Hive3"}}};
+        layout["children"][0]["children"] = {{{"name", "Holder1"}}};
+        layout["children"].push_back({{"name", "Hive2"},
+                                      {"template", "HiveLeft"},
+                                      {"position", {2, 3}},
+                                      {"children", {{{"name", "Holder2"}}}}});
+        layout["children"].push_back({{"name", "Hive3"},
+                                      {"template", "Hive"},
+                                      {"position", {-2, 3}},
+                                      {"children", {{{"name", "Holder3"}}}}});
+    });
+    Start(2);
+    const std::vector<SpecialBee> order{SpecialBee::Shot, SpecialBee::Red, SpecialBee::King};
+    EXPECT_EQ(LevelContainter::lcon->specialBees, order) << "all three, in this order";
+    const char* const names[] = {"Shot", "Red", "King"};
+    const char* const holders[] = {"Holder1", "Holder2", "Holder3"};
+    ASSERT_EQ(LevelContainter::lcon->specials.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        qb::GameObject* holder = Find(holders[k]);
+        ASSERT_EQ(holder->transform().childCount(), 1) << holders[k];
+        EXPECT_EQ(holder->transform().GetChild(0)->gameObject().name, names[k]);
+        EXPECT_EQ(LevelContainter::lcon->specials[k].get(),
+                  &holder->transform().GetChild(0)->gameObject());
+    }
+    EXPECT_TRUE(Find("Red")->GetComponent<BeeController2>()->left) << "it leaves its hive's way";
+    const std::vector<int> perHive = LevelContainter::HiveDistribution(5, 3);
+    EXPECT_EQ(GameController::gcon->Enemies.size(),
+              static_cast<size_t>(perHive[0] + perHive[1] + perHive[2]))
+        << "only the ordinary bees";
+    EXPECT_EQ(LevelContainter::lcon->_beeBox[0]->transform().GetChild(0),
+              &Find("Holder1")->transform())
+        << "the bees follow the hive's own children";
+
+    // The King leads the swarm while the Shot fires from its perch.
+    FinishLine(4.0f);
+    RunSeconds(3.0);
+    EXPECT_EQ(GameController::gcon->leader.get(), Find("King")->GetComponent<BeeController2>());
+    EXPECT_FALSE(Find("Shot")->GetComponent<ShotBee>()->stings().empty());
+}
+
+TEST_F(Assembly, SpecialBeesBeyondTheLastHiveStayOut) {
+    WriteLayouts(20, [](int, qb::Json& map, qb::Json& layout) {
+        map["kingBee"] = true;
+        map["shootBee"] = true;
         layout["children"][0]["children"] = {{{"name", "Holder"}}};
     });
     Start(2);
-    EXPECT_EQ(LevelContainter::lcon->specialBee, SpecialBee::Red);
-    qb::GameObject* holder = Find("Holder");
-    ASSERT_EQ(holder->transform().childCount(), 1);
-    EXPECT_EQ(holder->transform().GetChild(0)->gameObject().name, "Red");
-    EXPECT_EQ(GameController::gcon->Enemies.size(), 5u);
-    EXPECT_EQ(LevelContainter::lcon->_beeBox[0]->transform().GetChild(0), &holder->transform())
-        << "the bees follow the hive's own children";
+    ASSERT_EQ(LevelContainter::lcon->specials.size(), 1u) << "one hive holds one";
+    EXPECT_EQ(LevelContainter::lcon->specials[0]->name, "Shot");
 }
 
 class SpecialBeeAtWork : public LevelFixture, public ::testing::WithParamInterface<const char*> {};
@@ -172,7 +212,8 @@ TEST_P(SpecialBeeAtWork, WaitsOnItsPerchJoinsTheAttackAndStopsAtTheWin) {
         layout["children"][0]["children"] = {{{"name", "Holder"}, {"position", {1, 0}}}};
     });
     Start(2);
-    qb::GameObject* special = LevelContainter::lcon->special.get();
+    ASSERT_EQ(LevelContainter::lcon->specials.size(), 1u);
+    qb::GameObject* special = LevelContainter::lcon->specials[0].get();
     ASSERT_TRUE(special);
     auto* flyer = special->GetComponent<BeeController2>();
     auto* shot = special->GetComponent<ShotBee>();

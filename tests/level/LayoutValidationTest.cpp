@@ -132,6 +132,17 @@ TEST_F(LayoutValidation, FaultsNameTheFileThePointerAndWhatWasExpected) {
              l["layout"]["children"][0].erase("children");
          },
          "/layout/components/0/beeBoxes/0: expected the first hive to have a child object"},
+        {"second special bee's hive without a holder",
+         [](qb::Json& l) {
+             Map(l)["largeBee"] = true;
+             Map(l)["kingBee"] = true;
+             Map(l)["beeBoxes"] = {{{"ref", "Hive1"}}, nullptr, {{"ref", "Hive2"}}};
+             qb::Json second = Hive(l);
+             second["name"] = "Hive2";
+             second.erase("children");
+             l["layout"]["children"].push_back(second);
+         },
+         "/layout/components/0/beeBoxes/2: expected the second hive to have a child object"},
         {"no MapController", [](qb::Json& l) { l["layout"]["components"] = qb::Json::array(); },
          "/layout/components: expected a MapController component"},
         {"unknown top-level field", [](qb::Json& l) { l["solution"] = 1; },
