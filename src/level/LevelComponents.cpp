@@ -96,6 +96,8 @@ void RegisterHud(qb::ComponentRegistry& r) {
         .Field("levelErrorPanel", &UIController::levelErrorPanel)
         .Field("levelErrorText", &UIController::levelErrorText)
         .Field("lossPanel", &UIController::lossPanel)
+        .Field("gameDonePanel", &UIController::gameDonePanel)
+        .Field("txtGameDoneStar", &UIController::txtGameDoneStar)
         .Action("ClickSound", &UIController::ClickSound)
         .Action("LoadSceneLoading", &UIController::LoadSceneLoading)
         .Action("ResetGame", [](UIController& ui) { ui.ResetGame(false); })

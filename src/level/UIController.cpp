@@ -35,6 +35,12 @@ namespace {
 
 constexpr int kPulseSeconds = 3;
 
+// True when `level` is the game's last playable level (the last of its whole maps).
+bool IsGameDone(const PrefManager& pref, int level) {
+    return !CustomLevel::Current() &&
+           level >= GameRules::LastLevel(static_cast<int>(pref.Maps.size()));
+}
+
 void Show(const qb::Ref<qb::GameObject>& object, bool on) {
     if (qb::GameObject* go = object.get()) go->SetActive(on);
 }
@@ -219,7 +225,7 @@ qb::Sequence UIController::WinLevel() {
     pref->PayOwedGold();
 
     const int next = level + 1;
-    if (!CustomLevel::Current() &&
+    if (!CustomLevel::Current() && !IsGameDone(*pref, level) &&
         GameRules::MapPlayable(GameRules::MapOfLevel(next), pref->CurrentStar())) {
         try {
             pref->SetStar(next, 0, true);
@@ -327,6 +333,14 @@ qb::Sequence UIController::nextLevel() {
         co_await qb::Wait(0.15);
         if (PrefManager* store = PrefManager::pref)
             store->StartSequence(store->LoadSlider(0, false, false));
+        co_return;
+    }
+    if (IsGameDone(*pref, pref->CurrentLevel())) {
+        // The last level has no next one: the game's end, and Home from there.
+        Show(winPanel, false);
+        SetText(txtGameDoneStar, pref->StarTotalText());
+        Show(gameDonePanel, true);
+        RecordPanel("gameDone");
         co_return;
     }
     const int next = pref->CurrentLevel() + 1;

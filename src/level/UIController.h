@@ -63,6 +63,9 @@ class UIController : public qb::Component {
     // Shown instead of the level when its layout cannot be built.
     qb::Ref<qb::GameObject> levelErrorPanel;
     qb::Ref<qb::Text> levelErrorText;
+    // Shown after the win panel of the game's last level, which has no next one.
+    qb::Ref<qb::GameObject> gameDonePanel;
+    qb::Ref<qb::Text> txtGameDoneStar;
 
     /// On creation: registers as `uicon` and as the answer to double-gold rewards and the
     /// rating prompt.

@@ -35,6 +35,11 @@ constexpr int MapCount(int layouts) {
     return layouts / kLevelsPerMap;
 }
 
+/// The game's last playable level: the last of its whole maps (0 when there is none).
+constexpr int LastLevel(int layouts) {
+    return MapCount(layouts) * kLevelsPerMap;
+}
+
 /// The star total a player needs before map `map` can be played.
 constexpr int StarsToOpenMap(int map) {
     return kStarsPerMapStep * (map - 1);

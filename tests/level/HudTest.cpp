@@ -212,6 +212,33 @@ INSTANTIATE_TEST_SUITE_P(Totals, LevelTenThreshold,
                          ::testing::Values(ThresholdCase{"[2,2,2,2,2,2,2,2,2,1]", 10.0f, 10},
                                            ThresholdCase{"[2,2,2,2,2,2,2,2,2,2]", 6.5f, 11}));
 
+// The last level of the last whole map (20 of 25 layouts: the tail is no map) has no next
+// level: the win opens none, and Collect ends on the game's last panel, with Home.
+TEST_F(Hud, LastLevelsWinEndsOnTheGameDonePanelInsteadOfALevelThatDoesNotExist) {
+    WriteLayouts(25);
+    Start(20, [](qb::KeyValueStore& s) {
+        s.SetString("LevelStar", "{\"1\":[3,3,3,3,3,3,3,3,3,3],\"2\":[3,3,3,3,3,3,3,3,3,0]}");
+    });
+    Win(4.0f);
+    PrefManager* pref = PrefManager::pref;
+    EXPECT_TRUE(pref->GetLevelData(3).empty()) << "no map after the last one";
+    ASSERT_TRUE(Shown(ui().winPanel));
+    const size_t loads = rt.scenes().history().size();
+    ui().CollectGold();
+    ASSERT_TRUE(RunUntil([&] { return Shown(ui().gameDonePanel); }, 3.0));
+    EXPECT_FALSE(Shown(ui().winPanel));
+    EXPECT_EQ(Text(ui().txtGameDoneStar), pref->StarTotalText());
+    RunSeconds(1.0);
+    EXPECT_EQ(rt.scenes().history().size(), loads) << "no level loads after the last one";
+    EXPECT_EQ(pref->CurrentLevel(), 20);
+    EXPECT_EQ(pref->CurrentGold(), 20);
+    EXPECT_EQ(Report()["panels"], qb::Report::Json::parse(R"(["checkWin", "win", "gameDone"])"));
+
+    ui().LoadSceneLoading();  // the panel's Home
+    ASSERT_TRUE(RunUntil([&] { return rt.scenes().history().size() > loads; }, 1.0));
+    EXPECT_EQ(rt.scenes().history().back(), "LoadingScene");
+}
+
 // A player on an open map who leaves a win by Home still finds the next level open: the
 // win asks only that the next level's map be playable (20 stars for map 2), not more.
 TEST_F(Hud, WinOnAnOpenMapOpensTheNextLevelWithoutCollect) {
