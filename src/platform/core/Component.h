@@ -2,6 +2,7 @@
 // at fixed moments of the frame (docs/frame-order.md); designer fields are public members.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -57,21 +58,38 @@ class Component : public Object {
     virtual void OnDestroy() {}
 
     /// Contact call-backs, delivered after the physics step (never from inside Box2D), so
-    /// handlers may create, destroy and move bodies freely.
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
-    virtual void OnCollisionExit2D(const Collision2D&) {}
+    /// handlers may create, destroy and move bodies freely. Like the per-frame hooks, one
+    /// that is not overridden is called once and then left out of deliveries.
+    virtual void OnCollisionEnter2D(const Collision2D&) { emptyHooks_ |= kNoCollisionEnter; }
+    virtual void OnCollisionStay2D(const Collision2D&) { emptyHooks_ |= kNoCollisionStay; }
+    virtual void OnCollisionExit2D(const Collision2D&) { emptyHooks_ |= kNoCollisionExit; }
     /// Trigger call-backs with the other collider; delivered like the contact call-backs.
-    virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
-    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) { emptyHooks_ |= kNoTriggerEnter; }
+    virtual void OnTriggerStay2D(Collider2D&) { emptyHooks_ |= kNoTriggerStay; }
+    virtual void OnTriggerExit2D(Collider2D&) { emptyHooks_ |= kNoTriggerExit; }
+
+    /// The contact call-backs, in the order above.
+    enum class ContactHook : uint8_t {
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit,
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit
+    };
+    /// False once this hook was found to be Component's own empty one.
+    bool MayHandle(ContactHook hook) const {
+        return (emptyHooks_ & (kNoCollisionEnter << static_cast<int>(hook))) == 0;
+    }
 
   private:
     friend class Runtime;
     friend class GameObject;
-    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    static constexpr uint16_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    static constexpr uint16_t kNoCollisionEnter = 8, kNoCollisionStay = 16, kNoCollisionExit = 32,
+                              kNoTriggerEnter = 64, kNoTriggerStay = 128, kNoTriggerExit = 256;
     GameObject* owner_ = nullptr;
-    unsigned char emptyHooks_ = 0;  // per-frame hooks found not overridden
+    uint16_t emptyHooks_ = 0;  // hooks found not overridden
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

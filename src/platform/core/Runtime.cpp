@@ -325,9 +325,9 @@ std::vector<GameObject*> Runtime::Objects() const {
 }
 
 void Runtime::ForEachComponent(Pass pass, void (*fn)(Component&)) {
-    static constexpr unsigned char kEmptyBit[] = {Component::kNoFixedUpdate, Component::kNoUpdate,
+    static constexpr uint16_t kEmptyBit[] = {Component::kNoFixedUpdate, Component::kNoUpdate,
                                                   Component::kNoLateUpdate};
-    const unsigned char empty = kEmptyBit[static_cast<int>(pass)];
+    const uint16_t empty = kEmptyBit[static_cast<int>(pass)];
     std::vector<Handle>& list = passLists_[static_cast<size_t>(pass)];
     // The snapshot lives in a member so that a pass allocates nothing.
     snapshot_.assign(list.begin(), list.end());

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collision2D.h"
@@ -271,6 +272,7 @@ class PhysicsWorldImpl {
     void DeliverEvents();
     void DeliverSide(const Event& ev, bool sideA);
     void DeliverExitNow(const PairKey& key);
+    static Component::ContactHook HookOf(EventKind kind, bool trigger);
     void Deliver(EventKind kind, const PairKey& key, uint64_t own, uint64_t other,
                  const ContactPoint2D* points, uint32_t count, Vec2 relativeVelocity);
 

@@ -189,14 +189,28 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
     Collider2D* otherC = resolve(other);
     if (!ownC || !otherC) return;
     if (kind != EventKind::Exit && !HasPair(key)) return;
-    GameObject* go = nullptr;
-    GameObject* bodyGo = nullptr;
+    const Component::ContactHook hook = HookOf(kind, key.trigger != 0);
+    GameObject* go = &ownC->gameObject();
+    Rigidbody2D* ownBody = ownC->attachedRigidbody();
+    GameObject* bodyGo = ownBody && &ownBody->gameObject() != go ? &ownBody->gameObject() : nullptr;
+    // Every component of the collider's object, then of its body's object, that may have
+    // the hook: a snapshot, as handlers may add or destroy components. Nested deliveries
+    // stack on top of it.
+    const size_t base = targets_.size();
+    for (GameObject* holder : {go, bodyGo}) {
+        if (!holder) continue;
+        for (const auto& comp : holder->components()) {
+            if (comp->MayHandle(hook)) targets_.push_back(comp->handle());
+        }
+    }
+    const size_t end = targets_.size();
+    if (end == base) return;
     bool goActive = false, bodyActive = false;
     Collision2D col;
     // What the call-backs are told, worked out again only after a handler changed things.
     auto describe = [&] {
         go = &ownC->gameObject();
-        Rigidbody2D* ownBody = ownC->attachedRigidbody();
+        ownBody = ownC->attachedRigidbody();
         bodyGo = ownBody && &ownBody->gameObject() != go ? &ownBody->gameObject() : nullptr;
         goActive = go->activeInHierarchy();
         bodyActive = bodyGo && bodyGo->activeInHierarchy();
@@ -212,16 +226,6 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
         col.relativeVelocity = relativeVelocity;
     };
     describe();
-    // Every component of the collider's object, then of its body's object: a snapshot, as
-    // handlers may add or destroy components. Nested deliveries stack on top of it.
-    const size_t base = targets_.size();
-    for (const auto& comp : go->components())
-        targets_.push_back(comp->handle());
-    if (bodyGo) {
-        for (const auto& comp : bodyGo->components())
-            targets_.push_back(comp->handle());
-    }
-    const size_t end = targets_.size();
     uint64_t seen = mutations_;
     for (size_t i = base; i < end; ++i) {
         auto* comp = static_cast<Component*>(runtime.Resolve(targets_[i]));
@@ -237,33 +241,41 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
         }
         const GameObject& target = comp->gameObject();
         if (!(&target == go ? goActive : bodyActive) || target.destroyPending()) continue;
-        if (key.trigger) {
-            switch (kind) {
-                case EventKind::Enter:
-                    comp->OnTriggerEnter2D(*otherC);
-                    break;
-                case EventKind::Stay:
-                    comp->OnTriggerStay2D(*otherC);
-                    break;
-                case EventKind::Exit:
-                    comp->OnTriggerExit2D(*otherC);
-                    break;
-            }
-        } else {
-            switch (kind) {
-                case EventKind::Enter:
-                    comp->OnCollisionEnter2D(col);
-                    break;
-                case EventKind::Stay:
-                    comp->OnCollisionStay2D(col);
-                    break;
-                case EventKind::Exit:
-                    comp->OnCollisionExit2D(col);
-                    break;
-            }
+        switch (hook) {
+            case Component::ContactHook::CollisionEnter:
+                comp->OnCollisionEnter2D(col);
+                break;
+            case Component::ContactHook::CollisionStay:
+                comp->OnCollisionStay2D(col);
+                break;
+            case Component::ContactHook::CollisionExit:
+                comp->OnCollisionExit2D(col);
+                break;
+            case Component::ContactHook::TriggerEnter:
+                comp->OnTriggerEnter2D(*otherC);
+                break;
+            case Component::ContactHook::TriggerStay:
+                comp->OnTriggerStay2D(*otherC);
+                break;
+            case Component::ContactHook::TriggerExit:
+                comp->OnTriggerExit2D(*otherC);
+                break;
         }
     }
     targets_.resize(base);
+}
+
+Component::ContactHook PhysicsWorldImpl::HookOf(EventKind kind, bool trigger) {
+    using Hook = Component::ContactHook;
+    switch (kind) {
+        case EventKind::Enter:
+            return trigger ? Hook::TriggerEnter : Hook::CollisionEnter;
+        case EventKind::Stay:
+            return trigger ? Hook::TriggerStay : Hook::CollisionStay;
+        case EventKind::Exit:
+            break;
+    }
+    return trigger ? Hook::TriggerExit : Hook::CollisionExit;
 }
 
 }  // namespace qb

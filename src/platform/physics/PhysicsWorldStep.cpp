@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
+#include "platform/physics/Box2DTimer.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -40,7 +41,10 @@ void PhysicsWorldImpl::Step(float dt) {
     }
     begins_.clear();
     stepping_ = true;
-    world.Step(dt, owner.velocityIterations, owner.positionIterations);
+    {
+        const Box2DTimersOff noProfiling;
+        world.Step(dt, owner.velocityIterations, owner.positionIterations);
+    }
     stepping_ = false;
     SyncAfterStep();
     CollectContacts();

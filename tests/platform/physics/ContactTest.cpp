@@ -49,6 +49,33 @@ TEST_F(ContactTest, EnterOnceThenStayEveryStepThenExitOnceOnBothObjects) {
     EXPECT_EQ(groundLog->count("Exit:Box"), 1);
 }
 
+// Components that override one contact hook each: the empty hooks of the others (and of
+// their own) are left out after their first call, never the overridden ones.
+class OnlyStays : public Component {
+  public:
+    int stays = 0;
+    void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+class OnlyExits : public Component {
+  public:
+    int exits = 0;
+    void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+};
+
+TEST_F(ContactTest, ComponentsGetTheHooksTheyOverrideBesideOnesThatHaveNone) {
+    LandBox();
+    auto* stays = box->AddComponent<OnlyStays>();
+    auto* exits = box->AddComponent<OnlyExits>();
+    Step(6);
+    EXPECT_EQ(stays->stays, 6);
+    EXPECT_EQ(exits->exits, 0);
+    box->transform().SetPosition(Vec2{0, 5});
+    Step(2);
+    EXPECT_EQ(stays->stays, 6);
+    EXPECT_EQ(exits->exits, 1);
+    EXPECT_EQ(boxLog->count("Exit:Ground"), 1) << "a component with every hook hears all of it";
+}
+
 class ContactPointProbe : public Component {
   public:
     std::vector<ContactPoint2D> points;
