@@ -138,18 +138,14 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
     }
     if (files.empty()) return true;  // no levels: playing one shows the level-error panel
 
-    // Every layout is checked now; a broken one is reported here and refused when played.
-    const std::vector<std::string> problems = LevelLayouts::Validate(LevelsDir(), &templates);
-    for (const std::string& problem : problems)
-        rt.log().Error(problem);
+    // A layout is checked when its level is played (the level checker checks them all);
+    // a run sent straight to a broken level stops here, naming the fault.
     if (options.level > 0) {
         const size_t index = static_cast<size_t>(std::min<int>(options.level, files.size()) - 1);
-        const std::string wanted = "level" + std::to_string(index + 1) + ".json:";
-        for (const std::string& problem : problems) {
-            if (problem.find("/" + wanted) != std::string::npos || problem.rfind(wanted, 0) == 0) {
-                error = problem;
-                return false;
-            }
+        if (std::string problem = LevelLayouts::CheckFile(files[index], &templates);
+            !problem.empty()) {
+            error = std::move(problem);
+            return false;
         }
     }
     if (PrefServices* services = PrefServices::Of(rt)) {

@@ -257,21 +257,39 @@ qb::GameObject* LevelLayouts::Build(const qb::Json& doc, const std::string& file
 
 namespace {
 
-// The template of one level file; `parseError` is the file's own fault when it did not
-// parse, reported each time the level is played.
-qb::Template LevelTemplate(std::shared_ptr<const qb::Json> doc, std::string parseError,
-                           const std::string& file, const std::string& name,
+// One level file's text, read when its level is first built: a start reads no level.
+// `parseError` is the file's own fault when it did not parse, reported each time the
+// level is played.
+struct LevelSource {
+    std::filesystem::path path;  // empty: `doc` was given
+    std::string file;
+    std::shared_ptr<const qb::Json> doc;
+    std::string parseError;
+
+    const qb::Json* Read() {
+        if (!doc && parseError.empty()) {
+            try {
+                doc = std::make_shared<const qb::Json>(qb::LoadJsonFile(path));
+            } catch (const qb::JsonError& e) {
+                parseError = file + ": " + e.Message();
+            }
+        }
+        return doc.get();
+    }
+};
+
+qb::Template LevelTemplate(std::shared_ptr<LevelSource> source, const std::string& name,
                            const qb::TemplateLibrary* templates) {
     return qb::Template(
-        name,
-        [doc, parseError, file, templates](const std::string& templateName) -> qb::GameObject* {
-            if (!parseError.empty()) {
-                LastErrorText() = parseError;
-                qb::LogError(parseError);
+        name, [source, templates](const std::string& templateName) -> qb::GameObject* {
+            const qb::Json* doc = source->Read();
+            if (!doc) {
+                LastErrorText() = source->parseError;
+                qb::LogError(source->parseError);
                 return nullptr;
             }
             try {
-                qb::GameObject* go = LevelLayouts::Build(*doc, file, templates, nullptr);
+                qb::GameObject* go = LevelLayouts::Build(*doc, source->file, templates, nullptr);
                 if (!(*doc)["layout"].contains("name")) go->name = templateName;
                 return go;
             } catch (const qb::JsonError& e) {
@@ -287,25 +305,34 @@ qb::Template LevelTemplate(std::shared_ptr<const qb::Json> doc, std::string pars
 qb::Template LevelLayouts::FromDocument(const qb::Json& doc, const std::string& file,
                                         const std::string& name,
                                         const qb::TemplateLibrary* templates) {
-    return LevelTemplate(std::make_shared<const qb::Json>(doc), "", file, name, templates);
+    auto source = std::make_shared<LevelSource>();
+    source->file = file;
+    source->doc = std::make_shared<const qb::Json>(doc);
+    return LevelTemplate(std::move(source), name, templates);
 }
 
 std::vector<qb::Template> LevelLayouts::Load(const std::filesystem::path& folder,
                                              const qb::TemplateLibrary* templates) {
     std::vector<qb::Template> out;
     for (const auto& path : Files(folder)) {
-        const std::string file = DisplayName(path);
-        auto doc = std::make_shared<qb::Json>();
-        std::string parseError;
-        try {
-            *doc = qb::LoadJsonFile(path);
-        } catch (const qb::JsonError& e) {
-            parseError = file + ": " + e.Message();
-        }
+        auto source = std::make_shared<LevelSource>();
+        source->path = path;
+        source->file = DisplayName(path);
         const std::string name = "Level" + path.stem().string().substr(5);
-        out.push_back(LevelTemplate(doc, parseError, file, name, templates));
+        out.push_back(LevelTemplate(std::move(source), name, templates));
     }
     return out;
+}
+
+std::string LevelLayouts::CheckFile(const std::filesystem::path& path,
+                                    const qb::TemplateLibrary* templates) {
+    qb::Json doc;
+    try {
+        doc = qb::LoadJsonFile(path);
+    } catch (const qb::JsonError& e) {
+        return qb::JsonError::ForFile(DisplayName(path), e.Message()).what();
+    }
+    return Check(doc, DisplayName(path), templates);
 }
 
 std::string LevelLayouts::Check(const qb::Json& doc, const std::string& file,
@@ -334,17 +361,9 @@ std::vector<std::string> LevelLayouts::Validate(const std::filesystem::path& fol
         errors.push_back(e.what());
         return errors;
     }
-    for (const auto& path : files) {
-        qb::Json doc;
-        try {
-            doc = qb::LoadJsonFile(path);
-        } catch (const qb::JsonError& e) {
-            errors.push_back(qb::JsonError::ForFile(DisplayName(path), e.Message()).what());
-            continue;
-        }
-        if (std::string error = Check(doc, DisplayName(path), templates); !error.empty())
+    for (const auto& path : files)
+        if (std::string error = CheckFile(path, templates); !error.empty())
             errors.push_back(std::move(error));
-    }
     return errors;
 }
 

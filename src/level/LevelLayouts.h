@@ -22,8 +22,9 @@ class LevelLayouts {
     /// The level files of a folder, level1.json upwards until the first missing number.
     /// Throws JsonError for a level file beyond a gap (level3.json without level2.json).
     static std::vector<std::filesystem::path> Files(const std::filesystem::path& folder);
-    /// One template per level file, in level order. A file that does not parse or build
-    /// gives a template whose Spawn returns null and sets LastError().
+    /// One template per level file, in level order, each reading its file when first
+    /// spawned. A file that does not parse or build gives a template whose Spawn returns
+    /// null and sets LastError().
     static std::vector<qb::Template> Load(const std::filesystem::path& folder,
                                           const qb::TemplateLibrary* templates);
     /// Builds one level file's layout under the parent and checks it; throws JsonError and
@@ -37,6 +38,9 @@ class LevelLayouts {
     /// message when it fails, "" when it is sound.
     static std::string Check(const qb::Json& doc, const std::string& file,
                              const qb::TemplateLibrary* templates);
+    /// Check of one level file, read from `path`.
+    static std::string CheckFile(const std::filesystem::path& path,
+                                 const qb::TemplateLibrary* templates);
     /// Builds and discards every layout of the folder without running a creation hook;
     /// returns one message per faulty file (empty when all are sound).
     static std::vector<std::string> Validate(const std::filesystem::path& folder,
