@@ -50,6 +50,7 @@ void AttemptRecorder::Begin(GameController& controller) {
     current_->startFrame = int(rt.clock().frameCount);
     current_->stepLag = rt.fixedStepLag();
     recordedPointer_ = false;
+    sealed_ = false;
 }
 
 void AttemptRecorder::Decided(const GameController& controller, const char* outcome) {
@@ -78,6 +79,9 @@ std::vector<AttemptRecorder::Outcome> AttemptRecorder::Outcomes() const {
 bool AttemptRecorder::WatchAgain(const GameController& controller) {
     if (!current_ || controller_.get() != &controller) return false;
     Capture();
+    // The attempt watched is the attempt as it stands now: the frames its scene still runs
+    // until the replay loads are not part of it, so its record stops here.
+    sealed_ = true;
     // A playback watched again plays the original: its own record is the same attempt.
     Attempt again = playback_ ? *playback_ : *current_;
     const Won won = won_ ? *won_ : Won{controller.starCurrent, controller.goldEarn};
@@ -146,13 +150,14 @@ void AttemptRecorder::Feed() {
 void AttemptRecorder::AfterInput() {
     if (!current_ || !controller_) return;
     qb::Runtime& rt = controller_->runtime();
-    ++current_->frames;
+    if (!sealed_) ++current_->frames;
     if (playback_) {
         playerInput_ = rt.input();
         Feed();
         rt.input() = playbackInput_;
         swapped_ = true;
     }
+    if (sealed_) return;
     if (!rt.headless || (playback_ && !playback_->frameSeconds.empty()))
         current_->frameSeconds.push_back(rt.clock().unscaledDeltaTime);
     // What the level sees of the pointer: presses the UI claimed never reach it.
@@ -179,7 +184,7 @@ void AttemptRecorder::EndFrame() {
 
 void AttemptRecorder::Capture() {
     GameController* gcon = controller_.get();
-    if (!current_ || !gcon) return;
+    if (!current_ || !gcon || sealed_) return;
     // A playback's result is taken on the frame its recording ended, to compare with it.
     if (playback_ && current_->frames > playback_->frames) return;
     current_->level = gcon->level;

@@ -110,5 +110,6 @@ class AttemptRecorder : public qb::EngineSystem {
     qb::Input playbackInput_;
     bool swapped_ = false;
     bool recordedPointer_ = false;
+    bool sealed_ = false;  // chosen to be watched again: recorded no further
     qb::Vec2 lastPixel_{};
 };

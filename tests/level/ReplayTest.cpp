@@ -6,10 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestTempFolder.h"
@@ -150,6 +153,52 @@ TEST(WatchAgain, ReplaysTheWinAndReturnsToItsPanelPayingNothingTwice) {
     EXPECT_TRUE(r["watch"]["WinPanel"]["active"]);
     EXPECT_EQ(r["store"]["Gold"], 20);
     EXPECT_EQ(r["events"], json::array({"PLAY_LEVEL_1", "WIN_LEVEL_1"}));
+}
+
+// Every level's reference solution won and then watched again from its win panel: the
+// replay, in a level scene loaded after the first one, ends as the win did, down to the
+// bits of every dog's position. The levels run side by side, one game each.
+TEST(WatchAgain, EveryReferenceSolutionReplaysBitForBit) {
+    const std::vector<int> levels = LevelsWithSolutions();
+    ASSERT_FALSE(levels.empty());
+    qb::test::TempFolder dir;
+    struct Run {
+        int code = -1;
+        json report;
+    };
+    std::vector<Run> runs(levels.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < levels.size();) {
+            const std::string n = std::to_string(levels[i]);
+            json script = json::parse(std::ifstream(
+                std::string(QB_SOURCE_DIR) + "/assets/levels/solutions/level" + n + ".json"));
+            // The win panel is up once the solution's frames have run.
+            const int tap = script.value("frames", 960);
+            script["events"].push_back({{"frame", tap}, {"tap", "btnWatchReplay"}});
+            const fs::path input = dir.Path() / ("watch" + n + ".json");
+            std::ofstream(input) << script.dump();
+            runs[i].code = RunGame("--level " + n + " --seed 2 --frames " +
+                                       std::to_string(2 * tap + 240) + " --input " + input.string(),
+                                   dir.Path() / ("r" + n + ".json"), runs[i].report);
+        }
+    };
+    std::vector<std::thread> workers(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u));
+    for (auto& w : workers)
+        w = std::thread(work);
+    for (auto& w : workers)
+        w.join();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(levels[i]));
+        ASSERT_EQ(runs[i].code, 0);
+        const json& attempts = runs[i].report["attempts"];
+        ASSERT_EQ(attempts.size(), 2u) << "the win panel's Replay did not start";
+        EXPECT_EQ(attempts[0]["outcome"], "win");
+        EXPECT_TRUE(attempts[1]["playback"]);
+        // Full-precision floats, so equal JSON means equal bits.
+        for (const char* field : {"outcome", "stars", "lineLength", "dogs"})
+            EXPECT_EQ(attempts[1][field], attempts[0][field]) << field;
+    }
 }
 
 // A won attempt is kept in the store file across restarts; damaged rows beside it (not

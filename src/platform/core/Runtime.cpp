@@ -59,6 +59,11 @@ void Runtime::Register(Object& object) {
         slots_.push_back({});
         owned_.emplace_back();
     }
+    // Each object stamps its slot with the next number of a run-wide count, so a handle is
+    // never reused and packed handles order by creation: objects made in the same order
+    // compare (and have their contacts delivered) in the same order in every run, however
+    // the slots were freed and reused before.
+    slots_[index].generation = ++lastGeneration_;
     slots_[index].object = &object;
     object.handle_ = {index, slots_[index].generation};
     object.runtime_ = this;
@@ -70,7 +75,7 @@ void Runtime::Unregister(Object& object) {
     Slot& slot = slots_[h.index];
     if (slot.generation != h.generation) return;
     slot.object = nullptr;
-    ++slot.generation;
+    slot.generation = 0;  // no handle matches a free slot
     freeSlots_.push_back(h.index);
 }
 

@@ -121,6 +121,7 @@ class Runtime {
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
+    uint32_t lastGeneration_ = 0;                     // the stamp of the newest object
     std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
     std::vector<Handle> order_;                       // objects in creation order
     std::vector<Handle> unstarted_;                   // components whose Start has not run

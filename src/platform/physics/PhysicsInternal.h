@@ -254,6 +254,12 @@ class PhysicsWorldImpl {
     };
 
     BodyRecord& CreateRecord(GameObject& object, Handle rigidbody, b2BodyType type);
+    /// Sets the listeners on the world and makes its anchor body.
+    void HookWorld();
+    /// A world whose bodies are all gone (their scene was unloaded) is made anew before
+    /// the next body, so the next scene is solved as in a fresh run: Box2D's body, contact
+    /// and broad-phase order and its allocators then depend on that scene alone.
+    void RenewIfEmpty();
     void DestroyRecord(BodyRecord& rec);
     BodyRecord* RecordFor(Collider2D& c);
     void RemoveColliderFromRecord(BodyRecord& rec, Collider2D* collider);
@@ -284,6 +290,7 @@ class PhysicsWorldImpl {
     std::vector<Handle> joints_;
     bool pendingWork_ = false;
     bool stepping_ = false;
+    bool worldUsed_ = false;  // a body was made since the world was new
     // Bumped whenever colliders, bodies or the hierarchy change outside the step, so that
     // call-back delivery re-checks what handlers may have destroyed only when needed.
     uint64_t mutations_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider2D.h"
@@ -93,12 +94,26 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Runtime& rt)
     : owner(o), runtime(rt), world(b2Vec2(0.0f, -9.81f)) {
     std::fill(std::begin(layerMasks), std::end(layerMasks), 0xffffffffu);
     listener_ = std::make_unique<Listener>(*this);
+    HookWorld();
+}
+
+void PhysicsWorldImpl::HookWorld() {
     world.SetContactListener(listener_.get());
     world.SetDestructionListener(listener_.get());
     world.SetContactFilter(listener_.get());
     b2BodyDef def;
     def.type = b2_staticBody;
     anchor = world.CreateBody(&def);
+}
+
+void PhysicsWorldImpl::RenewIfEmpty() {
+    if (!worldUsed_ || !records_.empty() || !joints_.empty() || !touching_.empty()) return;
+    const b2Vec2 gravity = world.GetGravity();
+    std::destroy_at(&world);
+    std::construct_at(&world, gravity);
+    HookWorld();
+    pairs_.clear();
+    worldUsed_ = false;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

@@ -47,6 +47,8 @@ Collider2D* PhysicsWorldImpl::ColliderOf(const b2Fixture* f) const {
 
 BodyRecord& PhysicsWorldImpl::CreateRecord(GameObject& object, Handle rigidbody, b2BodyType type) {
     assert(!world.IsLocked());
+    RenewIfEmpty();
+    worldUsed_ = true;
     auto rec = std::make_unique<BodyRecord>();
     rec->world = this;
     rec->object = object.handle();
