@@ -17,6 +17,10 @@
 #            and after the attack
 #   map6     the first level of map 6 (51, two dogs far apart under one line) before the
 #            attack, during it with its reference solution drawn, and at its end
+#   map7     every level of map 7 (61-70, lines that carry falling weights) at 1080x1920
+#            before, during and after the attack, and the map list of a player who has won
+#            maps 1 to 6 at 1080x1920, 1080x2400 and 1536x2048 (its top and its end: every
+#            map's card, the last ones too)
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -253,6 +257,36 @@ section_map5() {
   done
 }
 
+# Each level of map 7 (61-70) at 1080x1920 before, during and after the attack, and the map
+# list scrolled to its top and its end on the three screen shapes, for a player who has won
+# every level of maps 1 to 6.
+section_map7() {
+  local dir="$out/map7" n sol data script screen stars
+  mkdir -p "$dir"
+  for n in $(seq 61 70); do
+    sol="$root/assets/levels/solutions/level$n.json"
+    fitted_shot "$dir/level${n}_before.png" 30 1080x1920 --level "$n"
+    fitted_shot "$dir/level${n}_during.png" 240 1080x1920 --level "$n" --input "$sol"
+    fitted_shot "$dir/level${n}_after.png" 640 1080x1920 --level "$n" --input "$sol"
+  done
+  stars="$(jq -nc '[range(1; 7) | {key: tostring, value: [range(10) | 3]}] | from_entries')"
+  data="$(mktemp -d)"
+  progress_dir "$data" "$stars"
+  script="$(mktemp)"
+  for screen in 1080x1920 1080x2400 1536x2048; do
+    echo '{"events": [{"frame": 10, "tap": "btnSelectMap"}]}' >"$script"
+    cp -r "$data" "$data.run"
+    fitted_shot "$dir/maps_top_$screen.png" 60 "$screen" --data-dir "$data.run" --input "$script"
+    rm -rf "$data.run"
+    echo '{"events": [{"frame": 10, "tap": "btnSelectMap"}, {"frame": 22, "key": "End", "state": "down"},
+                      {"frame": 23, "key": "End", "state": "up"}]}' >"$script"
+    cp -r "$data" "$data.run"
+    fitted_shot "$dir/maps_end_$screen.png" 90 "$screen" --data-dir "$data.run" --input "$script"
+    rm -rf "$data.run"
+  done
+  rm -rf "$data" "$script"
+}
+
 # The special bees at work, on the levels that teach them: the Shot's aim line ending on
 # the dome (41), the Red leaning on a dome braced against the kerb (42), the swarm flying
 # in the King's wake (43).
@@ -366,7 +400,7 @@ section_editor() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 bees fitting screens menus replay help skins share editor)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 map7 bees fitting screens menus replay help skins share editor)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
