@@ -244,31 +244,31 @@ section_map3() {
   rm -rf "$data" "$script"
 }
 
-# Each level of map 5 (41-50) at 1080x1920: before the attack, during it with the level's
-# reference solution drawn, and when its attack time is over.
-section_map5() {
-  local dir="$out/map5" n sol
+# Every level from <first> to <last> at 1080x1920: before the attack, during it with the
+# level's reference solution drawn, and at <after> frames, when its attack time is over:
+# phase_shots <dir> <first> <last> <after>
+phase_shots() {
+  local dir="$1" first="$2" last="$3" after="$4" n sol
   mkdir -p "$dir"
-  for n in $(seq 41 50); do
+  for n in $(seq "$first" "$last"); do
     sol="$root/assets/levels/solutions/level$n.json"
     fitted_shot "$dir/level${n}_before.png" 30 1080x1920 --level "$n"
     fitted_shot "$dir/level${n}_during.png" 240 1080x1920 --level "$n" --input "$sol"
-    fitted_shot "$dir/level${n}_after.png" 600 1080x1920 --level "$n" --input "$sol"
+    fitted_shot "$dir/level${n}_after.png" "$after" 1080x1920 --level "$n" --input "$sol"
   done
+}
+
+# Each level of map 5 (41-50) before, during and after the attack.
+section_map5() {
+  phase_shots "$out/map5" 41 50 600
 }
 
 # Each level of map 7 (61-70) at 1080x1920 before, during and after the attack, and the map
 # list scrolled to its top and its end on the three screen shapes, for a player who has won
 # every level of maps 1 to 6.
 section_map7() {
-  local dir="$out/map7" n sol data script screen stars
-  mkdir -p "$dir"
-  for n in $(seq 61 70); do
-    sol="$root/assets/levels/solutions/level$n.json"
-    fitted_shot "$dir/level${n}_before.png" 30 1080x1920 --level "$n"
-    fitted_shot "$dir/level${n}_during.png" 240 1080x1920 --level "$n" --input "$sol"
-    fitted_shot "$dir/level${n}_after.png" 640 1080x1920 --level "$n" --input "$sol"
-  done
+  local dir="$out/map7" data script screen stars
+  phase_shots "$dir" 61 70 640
   stars="$(jq -nc '[range(1; 7) | {key: tostring, value: [range(10) | 3]}] | from_entries')"
   data="$(mktemp -d)"
   progress_dir "$data" "$stars"
