@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "platform/render/FrameSignature.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/RendererChoice.h"
 
 namespace qb {
@@ -236,13 +236,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options,
         return nullptr;
     }
     if (!r->Init(error)) return nullptr;
-    if (!options.icon.empty()) {
-        // A missing icon picture is not worth refusing to start over.
-        const SpriteId icon = r->sprites_.Load(options.icon);
-        if (SpriteCache::SurfacePtr pixels = r->sprites_.Rasterise(icon, 128, 128)) {
-            SDL_SetWindowIcon(r->window_, pixels.get());
-        }
-    }
+    // The icon is set once the first frame is out, from the raster cache when it has it.
+    if (!options.icon.empty()) r->icon_ = r->sprites_.Load(options.icon);
     return r;
 }
 
@@ -591,6 +586,12 @@ void Renderer::DropLayer() {
 void Renderer::Present() {
     if (window_ != nullptr) SDL_RenderPresent(renderer_);
     presented_ = true;
+    if (icon_ != kNoSprite && window_ != nullptr) {
+        // A missing icon picture is not worth refusing to start over.
+        if (SpriteCache::SurfacePtr pixels = sprites_.RasteriseCached(icon_, 128, 128))
+            SDL_SetWindowIcon(window_, pixels.get());
+        icon_ = kNoSprite;
+    }
 }
 
 FrameImage Renderer::CaptureFrame() const {
@@ -622,8 +623,8 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height,
                                                         32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok && error) *error = path + ": could not write the PNG: " + IMG_GetError();
+    const bool ok = s != nullptr && ImageLibrary::SavePng(s, path.c_str()) == 0;
+    if (!ok && error) *error = path + ": could not write the PNG: " + SDL_GetError();
     if (s != nullptr) SDL_FreeSurface(s);
     return ok;
 }

@@ -114,7 +114,7 @@ struct WindowOptions {
     int x = 0, y = 0;
     bool fitDisplay = false;  // shrink (keeping the shape) to fit the display's usable area
     std::filesystem::path rasterCacheDir;  // rasters kept across runs here; empty: none
-    std::string icon;         // sprite (under the sprites folder) shown as the window's icon
+    std::string icon;  // sprite (under the sprites folder) shown as the window's icon
     bool fullscreen = false;
     bool vsync = true;
     bool forceSoftware = false;  // skip the accelerated renderer even where there is one
@@ -294,6 +294,7 @@ class Renderer {
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool presented_ = false;
+    SpriteId icon_ = kNoSprite;  // the window's icon, until it is set
     std::optional<FrameSignature> signing_;
     std::vector<uint64_t> signedCalls_;    // cumulative fingerprint after each call
     std::vector<uint64_t> previousCalls_;  // the same for the frame drawn before

@@ -1,8 +1,8 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/core/AssetPaths.h"
+#include "platform/render/ImageLibrary.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -216,19 +216,22 @@ SpriteCache::SurfacePtr SpriteCache::Rasterise(SpriteId id, int width, int heigh
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(s.text.data(), static_cast<int>(s.text.size()));
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, std::max(width, 1), std::max(height, 1));
+    SDL_Surface* raw = ImageLibrary::LoadSizedSvg(rw, std::max(width, 1), std::max(height, 1));
     SDL_RWclose(rw);
     if (raw == nullptr) {
-        if (error) *error = s.displayName + ": could not rasterise: " + IMG_GetError();
+        if (error) *error = s.displayName + ": could not rasterise: " + SDL_GetError();
         return nullptr;
     }
     return SurfacePtr(raw);
 }
 
+SpriteCache::SurfacePtr SpriteCache::RasteriseCached(SpriteId id, int width, int height) {
+    if (!IsValid(id)) return nullptr;
+    return CachedRaster(sprites_[id], id, width, height);
+}
+
 std::string SpriteCache::RasteriserVersion() {
-    const SDL_version* v = IMG_Linked_Version();
-    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
-           std::to_string(v->patch);
+    return ImageLibrary::Version();
 }
 
 SpriteCache::SurfacePtr SpriteCache::CachedRaster(const Sprite& s, SpriteId id, int width,

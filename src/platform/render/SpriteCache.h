@@ -74,6 +74,8 @@ class SpriteCache {
     /// Rasterises a sprite into a new surface at least w x h pixels in its own aspect
     /// (uncached); null with the error set when it cannot.
     SurfacePtr Rasterise(SpriteId id, int width, int height, std::string* error = nullptr);
+    /// The same through the disk cache when there is one: read from it, or kept in it.
+    SurfacePtr RasteriseCached(SpriteId id, int width, int height);
 
     /// The long side of the raster used for a sprite needing `pixels` on its long side:
     /// the next step of a ladder (16 pixels times powers of 1.25 up to 256, then every 64
