@@ -12,6 +12,7 @@
 #include "level/LevelComponents.h"
 #include "level/LevelLayouts.h"
 #include "level/LevelRunRecord.h"
+#include "level/WaitingFrameRate.h"
 #include "level/WonAttempts.h"
 #include "platform/core/ObjectLoader.h"
 #include "platform/core/Runtime.h"
@@ -117,6 +118,7 @@ bool InstallLevelPlay(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Rep
         rt.AddSystem(std::make_unique<qb::DesktopLinkOpener>());
     }
     rt.AddSystem(std::make_unique<LevelRunRecord>());
+    if (!rt.headless) rt.AddSystem(std::make_unique<WaitingFrameRate>(rt));
     rt.AddSystem(std::make_unique<AttemptRecorder>(options.seed));
     if (const std::filesystem::path folder = RunDataFolder(rt, options); !folder.empty()) {
         std::string why;
