@@ -4,6 +4,15 @@
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/core/Runtime.h"
 
+void AudioOutput::EndFrame() {
+    // The window's systems come first: this frame has been shown by now.
+    if (renderClips_) {
+        renderClips_ = false;
+        clips_.RenderInBackground();
+    }
+    device_->Update();
+}
+
 AudioOutput* AudioOutput::Of(const qb::Runtime& rt) {
     return rt.GetSystem<AudioOutput>();
 }

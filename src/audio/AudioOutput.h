@@ -23,8 +23,11 @@ class AudioOutput : public qb::EngineSystem {
     static AudioOutput* Of(const qb::Runtime& rt);
 
     qb::AudioDevice& device() { return *device_; }
+    /// Has the clips rendered on a worker thread once the first frame is out, so the
+    /// synth keeps off the start's path and its samples out of the start's memory.
+    void RenderClipsAfterFirstFrame() { renderClips_ = true; }
     /// Lets the device start music that waited for its clip.
-    void EndFrame() override { device_->Update(); }
+    void EndFrame() override;
     const qb::ClipLibrary& clips() const { return clips_; }
 
     /// For the report: every request that reached a recording device, oldest first, as
@@ -34,4 +37,5 @@ class AudioOutput : public qb::EngineSystem {
   private:
     std::unique_ptr<qb::AudioDevice> device_;
     qb::ClipLibrary clips_;
+    bool renderClips_ = false;
 };

@@ -1,11 +1,14 @@
 #include "content/AssetCheck.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/RigData.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/render/SvgInfo.h"
 
 namespace content {
@@ -13,6 +16,13 @@ namespace content {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folders the start-up checks read, and the kind of file they read in each.
+constexpr std::pair<const char*, const char*> kCheckedFolders[] = {{"sprites", ".svg"},
+                                                                   {"rigs", ".json"},
+                                                                   {"animators", ".json"},
+                                                                   {"templates", ".json"},
+                                                                   {"ui", ".json"}};
 
 std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::string& ext) {
     std::vector<fs::path> out;
@@ -67,6 +77,26 @@ void CheckAnimators(const fs::path& assetsDir, std::vector<std::string>& errors)
     }
 }
 
+// 64-bit FNV-1a, fed piece by piece.
+struct Fnv {
+    uint64_t hash = 14695981039346656037ull;
+    void Add(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+        hash ^= 0xff;  // a separator, so "ab"+"c" differs from "a"+"bc"
+        hash *= 1099511628211ull;
+    }
+    void AddFile(const fs::path& file) {
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
+        Add(file.generic_string());
+        Add(std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : time));
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> CheckAssets(const fs::path& assetsDir) {
@@ -75,6 +105,30 @@ std::vector<std::string> CheckAssets(const fs::path& assetsDir) {
     CheckRigs(assetsDir, errors);
     CheckAnimators(assetsDir, errors);
     return errors;
+}
+
+CheckedAssets::CheckedAssets(const fs::path& assetsDir, fs::path noteFile)
+    : noteFile_(std::move(noteFile)) {
+    if (noteFile_.empty()) return;
+    Fnv fnv;
+    // A new build may check more than the one that wrote the note.
+    std::error_code ec;
+    if (const fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) fnv.AddFile(self);
+    for (const auto& [folder, ext] : kCheckedFolders)
+        for (const fs::path& file : FilesWithExtension(assetsDir / folder, ext))
+            fnv.AddFile(file);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv.hash));
+    fingerprint_ = text;
+    std::string note;
+    if (std::ifstream in(noteFile_); in) std::getline(in, note);
+    needsCheck_ = note != fingerprint_;
+}
+
+void CheckedAssets::Passed() const {
+    if (noteFile_.empty() || !needsCheck_) return;
+    std::string unwritten;
+    qb::WriteFileAtomically(noteFile_, fingerprint_ + "\n", unwritten);
 }
 
 }  // namespace content

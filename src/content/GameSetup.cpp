@@ -58,6 +58,9 @@ qb::Vec2 LevelPointInWorld(qb::Vec2 point) {
     return point;
 }
 
+// The data folder's note of the designer files that passed their check.
+constexpr const char* kCheckedAssetsFile = "checked-assets.txt";
+
 // Headless runs record their sounds so the same input gives the same report; a window
 // plays them, or records them too when the machine has no usable sound device.
 bool InstallAudio(qb::Runtime& rt, qb::Report& report, std::string& error) {
@@ -67,6 +70,7 @@ bool InstallAudio(qb::Runtime& rt, qb::Report& report, std::string& error) {
         return false;
     }
     std::unique_ptr<qb::AudioDevice> device;
+    bool render = false;
     if (rt.headless) {
         auto recorder = std::make_unique<qb::RecordingAudioDevice>();
         recorder->SetClock([&rt] { return rt.clock().time; });
@@ -77,10 +81,12 @@ bool InstallAudio(qb::Runtime& rt, qb::Report& report, std::string& error) {
             recorder->SetClock([&rt] { return rt.clock().time; });
         } else {
             // A recorder never reads samples; a real device gets them off the main thread.
-            clips.RenderInBackground();
+            render = true;
         }
     }
-    rt.AddSystem(std::make_unique<AudioOutput>(std::move(device), std::move(clips)));
+    AudioOutput* output =
+        rt.AddSystem(std::make_unique<AudioOutput>(std::move(device), std::move(clips)));
+    if (render) output->RenderClipsAfterFirstFrame();
     report.AddSection("sounds", [](qb::Runtime& r) {
         const AudioOutput* output = AudioOutput::Of(r);
         return output ? output->SoundsJson() : qb::Report::Json::array();
@@ -259,7 +265,12 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     RegisterGameComponents();
     ConfigureCharacterPhysics();
     qb::TweenSystem::Install(rt);
-    if (const auto errors = CheckAssets(qb::AssetsDir()); !errors.empty()) {
+    const std::filesystem::path dataFolder = RunDataFolder(rt, options);
+    const CheckedAssets checked(qb::AssetsDir(),
+                                dataFolder.empty() ? dataFolder : dataFolder / kCheckedAssetsFile);
+    const bool check = checked.NeedsCheck();
+    if (const auto errors = check ? CheckAssets(qb::AssetsDir()) : std::vector<std::string>();
+        !errors.empty()) {
         error = errors.front();
         if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more)";
         return false;
@@ -271,7 +282,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     auto templates = std::make_shared<qb::TemplateLibrary>();
     try {
         templates->LoadFolder((qb::AssetsDir() / "templates").string(),
-                              qb::ComponentRegistry::Global());
+                              qb::ComponentRegistry::Global(), nullptr, check);
     } catch (const qb::JsonError& e) {
         error = e.what();
         return false;
@@ -279,12 +290,13 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     try {
         auto screens =
             std::make_unique<qb::ScreenLibrary>(qb::ComponentRegistry::Global(), templates);
-        screens->LoadFolder((qb::AssetsDir() / "ui").string());
+        screens->LoadFolder((qb::AssetsDir() / "ui").string(), check);
         rt.AddSystem(std::move(screens));
     } catch (const qb::JsonError& e) {
         error = e.what();
         return false;
     }
+    checked.Passed();
     if (!InstallLevelPlay(rt, options, report, *templates, error)) return false;
     // Codes are copied out and pasted in through the desktop's clipboard; a headless run
     // keeps its own.
@@ -292,7 +304,6 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
         rt.AddSystem(rt.headless ? qb::Clipboard::InMemory(options.clipboard)
                                  : qb::Clipboard::Desktop());
     }
-    const std::filesystem::path dataFolder = RunDataFolder(rt, options);
     rt.AddSystem(std::make_unique<ImportedLevels>(
         dataFolder.empty() ? dataFolder : dataFolder / "levels", templates.get()));
     rt.AddSystem(std::make_unique<EditorContext>(

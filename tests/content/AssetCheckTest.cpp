@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -61,6 +62,42 @@ TEST_F(AssetCheckTest, EachBrokenFileIsNamed) {
         const auto errors = content::CheckAssets(root);
         ASSERT_EQ(errors.size(), 1u) << c.file;
         EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+}
+
+// The note of a passing check lets the next start skip it until a checked file (or the
+// program) changes; without a note file every start checks.
+TEST_F(AssetCheckTest, ANotedPassSkipsTheCheckUntilACheckedFileChanges) {
+    const fs::path note = root / "data" / "checked.txt";
+    EXPECT_TRUE(content::CheckedAssets(root, {}).NeedsCheck());
+    EXPECT_TRUE(content::CheckedAssets(root, note).NeedsCheck());
+    content::CheckedAssets(root, note).Passed();
+    EXPECT_FALSE(content::CheckedAssets(root, note).NeedsCheck());
+    EXPECT_TRUE(content::CheckedAssets(root, {}).NeedsCheck());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a sprite changed", [&] { Write("sprites/dog/head.svg", "<svg width=\"2\"/>"); }},
+        {"a screen added",
+         [&] {
+             fs::create_directories(root / "ui");
+             Write("ui/Menu.json", "{}");
+         }},
+        {"a template removed",
+         [&] {
+             fs::create_directories(root / "templates");
+             Write("templates/Bee.json", "{}");
+             content::CheckedAssets(root, note).Passed();
+             fs::remove(root / "templates/Bee.json");
+         }},
+    };
+    for (const auto& c : changes) {
+        content::CheckedAssets(root, note).Passed();
+        ASSERT_FALSE(content::CheckedAssets(root, note).NeedsCheck()) << c.what;
+        c.change();
+        EXPECT_TRUE(content::CheckedAssets(root, note).NeedsCheck()) << c.what;
     }
 }
 

@@ -359,7 +359,7 @@ void CheckTemplateInterface(const Template& t, GameObject& built, const ObjectLo
 }  // namespace
 
 void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegistry& registry,
-                                 const TemplateLibrary* lookup) {
+                                 const TemplateLibrary* lookup, bool check) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(folder)) return;
     if (!lookup) lookup = this;
@@ -390,6 +390,7 @@ void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegis
         Add(std::move(t));
         loaded.emplace_back(std::move(name), doc);
     }
+    if (!check) return;
     // Validate each by building it inside a build scope and destroying it before any
     // creation hook runs.
     Runtime& rt = *Runtime::Current();

@@ -36,10 +36,11 @@ class TemplateLibrary {
     const Template* Find(const std::string& name) const;
     /// Loads every .json file of the folder and its subfolders as a template named after
     /// its path without the extension ("Bee", "ui/Board"). Instances inside them are
-    /// looked up in `lookup` (this library when null). Throws JsonError for the first bad
+    /// looked up in `lookup` (this library when null). With `check`, each is built once
+    /// and destroyed before any creation hook runs. Throws JsonError for the first bad
     /// file.
     void LoadFolder(const std::string& folder, const ComponentRegistry& registry,
-                    const TemplateLibrary* lookup = nullptr);
+                    const TemplateLibrary* lookup = nullptr, bool check = true);
     std::vector<std::string> Names() const;
 
   private:

@@ -11,7 +11,7 @@ ScreenLibrary::ScreenLibrary(const ComponentRegistry& registry,
                              std::shared_ptr<const TemplateLibrary> widgets)
     : registry_(registry), widgets_(std::move(widgets)) {}
 
-void ScreenLibrary::LoadFolder(const std::string& folder) {
+void ScreenLibrary::LoadFolder(const std::string& folder, bool check) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(folder)) return;
     std::vector<fs::path> files;
@@ -23,6 +23,10 @@ void ScreenLibrary::LoadFolder(const std::string& folder) {
     Runtime& rt = *Runtime::Current();
     for (const fs::path& path : files) {
         Screen screen{path.stem().string(), path.string(), LoadJsonFile(path)};
+        if (!check) {
+            screens_.push_back(std::move(screen));
+            continue;
+        }
         // Built inside a build scope and destroyed before any creation hook runs.
         rt.BeginBuild();
         try {

@@ -23,10 +23,10 @@ class ScreenLibrary : public EngineSystem {
     ScreenLibrary(const ComponentRegistry& registry,
                   std::shared_ptr<const TemplateLibrary> widgets);
 
-    /// Loads every screen file of the folder and builds each once to check it, before any
-    /// creation hook runs. Throws JsonError (`file: /pointer: expected ...`) for the first
-    /// bad one.
-    void LoadFolder(const std::string& folder);
+    /// Loads every screen file of the folder and, with `check`, builds each once to check
+    /// it, before any creation hook runs. Throws JsonError (`file: /pointer: expected
+    /// ...`) for the first bad one.
+    void LoadFolder(const std::string& folder, bool check = true);
     /// Builds the named screen under the parent (a root object when null) and runs its
     /// creation hooks. Throws JsonError when there is no such screen or it fails to build.
     GameObject* Spawn(const std::string& name, Transform* parent = nullptr) const;
