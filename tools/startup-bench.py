@@ -187,7 +187,7 @@ def main():
             stop(proc)
     # The game in a level waiting for the line (the window runs no input script, so the
     # attack's CPU comes from bench/, not from here).
-    level = [f"{ROOT}/build/quellbrook", "--data-dir", "/tmp/qb-startup-bench", "--level", "10"]
+    level = shlex.split(args.game) + ["--level", "10"]
     proc, _, _ = first_frame(x11, level, "Quellbrook")
     time.sleep(1.0)
     waiting = cpu_share(proc, args.cpu_seconds)
