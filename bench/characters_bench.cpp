@@ -11,7 +11,8 @@
 //    alternately from the same state (the copy is renewed every 50 steps, before they drift
 //    apart), and their touching contacts are compared after each renewal (rounds_matching: the
 //    share of renewals where the counts agree; a world's sleeping bodies and the engine's moved
-//    triggers can make them differ by one or two).
+//    triggers can make them differ by one or two). Besides the ratio of the means, the ratio
+//    of the median steps (median_ratio), which steps interrupted by other work do not move.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -230,6 +231,13 @@ int AwakeTouchingContacts(b2World& world) {
     return count;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 void PhysicsStepAgainstBareBox2d(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     constexpr int kRound = 50;
@@ -251,6 +259,7 @@ void PhysicsStepAgainstBareBox2d(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     double bareSeconds = 0, engineSeconds = 0;
+    std::vector<double> bareSteps, engineSteps;
     int engineContacts = 0, bareContacts = 0, matchingRounds = 0, round = 0;
     std::unique_ptr<b2World> bare;
     for (auto _ : state) {
@@ -269,8 +278,10 @@ void PhysicsStepAgainstBareBox2d(benchmark::State& state) {
         const auto t1 = Clock::now();
         world.PhysicsStep(0.02f);
         const auto t2 = Clock::now();
-        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
-        engineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        bareSteps.push_back(std::chrono::duration<double>(t1 - t0).count());
+        engineSteps.push_back(std::chrono::duration<double>(t2 - t1).count());
+        bareSeconds += bareSteps.back();
+        engineSeconds += engineSteps.back();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
     const double n = static_cast<double>(state.iterations());
@@ -282,6 +293,11 @@ void PhysicsStepAgainstBareBox2d(benchmark::State& state) {
     state.counters["bare_us"] = 1e6 * bareSeconds / n;
     state.counters["engine_us"] = 1e6 * engineSeconds / n;
     state.counters["ratio"] = engineSeconds / bareSeconds;
+    // Steps the machine's other work interrupted weigh in the means; the medians not.
+    const double bareMedian = Median(bareSteps), engineMedian = Median(engineSteps);
+    state.counters["bare_median_us"] = 1e6 * bareMedian;
+    state.counters["engine_median_us"] = 1e6 * engineMedian;
+    state.counters["median_ratio"] = engineMedian / bareMedian;
 }
 
 void EveryLevelWithASolution(benchmark::internal::Benchmark* b) {

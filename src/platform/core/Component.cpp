@@ -15,6 +15,11 @@ void Component::SetEnabled(bool value) {
     runtime().OnEnabledChanged(*this);
 }
 
+void Component::NoteEmptyContactHook(uint16_t bit) {
+    emptyHooks_ |= bit;
+    owner_->hookSummaryStale_ = true;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
 }

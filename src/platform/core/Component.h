@@ -60,13 +60,13 @@ class Component : public Object {
     /// Contact call-backs, delivered after the physics step (never from inside Box2D), so
     /// handlers may create, destroy and move bodies freely. Like the per-frame hooks, one
     /// that is not overridden is called once and then left out of deliveries.
-    virtual void OnCollisionEnter2D(const Collision2D&) { emptyHooks_ |= kNoCollisionEnter; }
-    virtual void OnCollisionStay2D(const Collision2D&) { emptyHooks_ |= kNoCollisionStay; }
-    virtual void OnCollisionExit2D(const Collision2D&) { emptyHooks_ |= kNoCollisionExit; }
+    virtual void OnCollisionEnter2D(const Collision2D&) { NoteEmptyContactHook(kNoCollisionEnter); }
+    virtual void OnCollisionStay2D(const Collision2D&) { NoteEmptyContactHook(kNoCollisionStay); }
+    virtual void OnCollisionExit2D(const Collision2D&) { NoteEmptyContactHook(kNoCollisionExit); }
     /// Trigger call-backs with the other collider; delivered like the contact call-backs.
-    virtual void OnTriggerEnter2D(Collider2D&) { emptyHooks_ |= kNoTriggerEnter; }
-    virtual void OnTriggerStay2D(Collider2D&) { emptyHooks_ |= kNoTriggerStay; }
-    virtual void OnTriggerExit2D(Collider2D&) { emptyHooks_ |= kNoTriggerExit; }
+    virtual void OnTriggerEnter2D(Collider2D&) { NoteEmptyContactHook(kNoTriggerEnter); }
+    virtual void OnTriggerStay2D(Collider2D&) { NoteEmptyContactHook(kNoTriggerStay); }
+    virtual void OnTriggerExit2D(Collider2D&) { NoteEmptyContactHook(kNoTriggerExit); }
 
     /// The contact call-backs, in the order above.
     enum class ContactHook : uint8_t {
@@ -88,6 +88,8 @@ class Component : public Object {
     static constexpr uint16_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     static constexpr uint16_t kNoCollisionEnter = 8, kNoCollisionStay = 16, kNoCollisionExit = 32,
                               kNoTriggerEnter = 64, kNoTriggerStay = 128, kNoTriggerExit = 256;
+    /// Remembers the hook as empty, for the component and its object's summary.
+    void NoteEmptyContactHook(uint16_t bit);
     GameObject* owner_ = nullptr;
     uint16_t emptyHooks_ = 0;  // hooks found not overridden
     bool enabled_ = true;

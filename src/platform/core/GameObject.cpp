@@ -23,10 +23,21 @@ void GameObject::SetActive(bool active) {
     runtime().OnActiveChanged(*this, wasActive);
 }
 
+bool GameObject::NoneMayHandle(Component::ContactHook hook) const {
+    if (hookSummaryStale_) {
+        hookSummaryStale_ = false;
+        hooksNoneHas_ = UINT16_MAX;
+        for (const auto& c : components_)
+            hooksNoneHas_ &= c->emptyHooks_;
+    }
+    return (hooksNoneHas_ & (Component::kNoCollisionEnter << static_cast<int>(hook))) != 0;
+}
+
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    hookSummaryStale_ = true;
     runtime().OnComponentAttached(*raw);
     return raw;
 }

@@ -58,16 +58,23 @@ class GameObject final : public Object {
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// True when every component of the object was found to lack this contact hook, so a
+    /// delivery can pass the object by without visiting its components.
+    bool NoneMayHandle(Component::ContactHook hook) const;
 
   private:
     friend class Runtime;
     friend class Transform;
+    friend class Component;
     Component* AttachComponent(std::unique_ptr<Component> c);
     void OnParentChanged();
 
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    // The hooks none of the components has, worked out again after a change.
+    mutable uint16_t hooksNoneHas_ = 0;
+    mutable bool hookSummaryStale_ = true;
     // activeInHierarchy as of hierarchy change number activeVersion_.
     mutable bool activeCached_ = false;
     mutable uint64_t activeVersion_ = 0;

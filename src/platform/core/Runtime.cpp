@@ -235,6 +235,7 @@ void Runtime::DestroyImmediate(Component* c) {
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const auto& p) { return p.get() == c; });
     if (it != go.components_.end()) go.components_.erase(it);
+    go.hookSummaryStale_ = true;
 }
 
 void Runtime::DestroyImmediate(GameObject* object) {

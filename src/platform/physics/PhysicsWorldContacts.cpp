@@ -193,6 +193,7 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
     GameObject* go = &ownC->gameObject();
     Rigidbody2D* ownBody = ownC->attachedRigidbody();
     GameObject* bodyGo = ownBody && &ownBody->gameObject() != go ? &ownBody->gameObject() : nullptr;
+    if (go->NoneMayHandle(hook) && (!bodyGo || bodyGo->NoneMayHandle(hook))) return;
     // Every component of the collider's object, then of its body's object, that may have
     // the hook: a snapshot, as handlers may add or destroy components. Nested deliveries
     // stack on top of it.

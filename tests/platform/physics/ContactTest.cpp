@@ -76,6 +76,15 @@ TEST_F(ContactTest, ComponentsGetTheHooksTheyOverrideBesideOnesThatHaveNone) {
     EXPECT_EQ(boxLog->count("Exit:Ground"), 1) << "a component with every hook hears all of it";
 }
 
+TEST_F(ContactTest, AHandlerAddedToAnObjectFoundWithoutHandlersIsHeard) {
+    auto* floor = Ground();  // its collider alone: the first deliveries find nothing to call
+    Box("Box", {0, 0.6f});
+    Step(10);
+    auto* late = floor->AddComponent<OnlyStays>();
+    Step(3);
+    EXPECT_EQ(late->stays, 3);
+}
+
 class ContactPointProbe : public Component {
   public:
     std::vector<ContactPoint2D> points;
