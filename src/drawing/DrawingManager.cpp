@@ -46,7 +46,10 @@ void DrawingManager::OnDestroy() {
 }
 
 void DrawingManager::Start() {
+    // Class-wide stroke state begins anew with each level scene: a stroke cut off by the
+    // scene's end (Home or a retry while drawing) must not freeze the next level's lines.
     cloneNumber = 0;
+    FreezeMoving::freeze = false;
     tagsCantdraw = qb::SplitTagList(tagCantDraw);
     _mousePointerTargetJoint2D =
         mousePointer ? mousePointer->GetComponent<qb::TargetJoint2D>() : nullptr;
