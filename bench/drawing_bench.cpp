@@ -234,9 +234,13 @@ BENCHMARK(BM_DecomposeOutline)
     ->ArgNames({"points", "rows", "final"})
     ->Unit(benchmark::kMicrosecond);
 
+// Counters: end_drawing_ms (EndDrawing, which builds the finished collider) and step_ms
+// (the physics step after it, the new body's first), means per finish.
 void BM_EndDrawing(benchmark::State& state) {
     const int points = static_cast<int>(state.range(0));
     const Pattern pattern = state.range(1) ? RowsPoint : WavePoint;
+    using Clock = std::chrono::steady_clock;
+    double endMs = 0, stepMs = 0;
     std::optional<Scene> scene;
     for (auto _ : state) {
         state.PauseTiming();
@@ -245,9 +249,16 @@ void BM_EndDrawing(benchmark::State& state) {
         scene->Grow(points);
         scene->PointerAt(scene->Point(points + 1));
         state.ResumeTiming();
+        const auto t0 = Clock::now();
         scene->manager().EndDrawing();
+        const auto t1 = Clock::now();
         Scene::ForceShapes();
+        endMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        stepMs += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["end_drawing_ms"] = endMs / n;
+    state.counters["step_ms"] = stepMs / n;
 }
 BENCHMARK(BM_EndDrawing)
     ->ArgsProduct({{300, 1000, 2000}, {0, 1}})

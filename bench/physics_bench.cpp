@@ -219,8 +219,9 @@ class RuntimeScene {
 
 constexpr int kWarmUpSteps = 150;  // the line lands and the bees reach the dogs
 
-// Box2D times its own step (b2Profile::step, in ms): what the runtime adds around it, in
-// the same world with the very same bodies, is the overhead.
+// Box2D times its own step (b2Profile::step, in ms; the runtime lets it for this
+// measurement): what the runtime adds around it, in the same world with the very same
+// bodies, is the overhead.
 void ReportInsideStep(benchmark::State& state, double box2dMs, double totalSeconds) {
     const double n = static_cast<double>(state.iterations());
     state.counters["box2d_us"] = 1e3 * box2dMs / n;
@@ -234,6 +235,7 @@ void BM_StepRuntime(benchmark::State& state) {
     RuntimeScene scene(spec);
     for (int i = 0; i < kWarmUpSteps; ++i)
         scene.Frame();
+    scene.world().impl().timeBox2dSteps = true;
     const b2World& world = scene.world().impl().world;
     double box2dMs = 0.0, total = 0.0;
     for (auto _ : state) {
@@ -342,7 +344,7 @@ void BM_RuntimeVsBareBox2D(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i)
         rts.Frame();
     using Clock = std::chrono::steady_clock;
-    double bareSeconds = 0, runtimeSeconds = 0, insideMs = 0;
+    double bareSeconds = 0, runtimeSeconds = 0;
     std::unique_ptr<ClonedWorld> bare;
     const int kRound = static_cast<int>(state.range(2));
     int round = 0;
@@ -359,7 +361,6 @@ void BM_RuntimeVsBareBox2D(benchmark::State& state) {
         const auto t1 = Clock::now();
         rts.Step(frames);
         const auto t2 = Clock::now();
-        insideMs += rts.world().impl().world.GetProfile().step;
         bareSeconds += std::chrono::duration<double>(t1 - t0).count();
         runtimeSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
@@ -368,7 +369,6 @@ void BM_RuntimeVsBareBox2D(benchmark::State& state) {
     state.counters["bare_us"] = 1e6 * bareSeconds / n;
     state.counters["runtime_us"] = 1e6 * runtimeSeconds / n;
     state.counters["overhead_%"] = 100.0 * (runtimeSeconds / bareSeconds - 1.0);
-    state.counters["box2d_inside_us"] = 1e3 * insideMs / n;
 }
 BENCHMARK(BM_RuntimeVsBareBox2D)
     ->ArgsProduct({{0, 1}, {0, 1}, {50}})

@@ -216,6 +216,9 @@ class PhysicsWorldImpl {
     size_t pairCount() const { return pairs_.size(); }
 
     int bodyCount() const { return static_cast<int>(records_.size()); }
+    /// For benchmarks: Box2D times the steps into its b2Profile, as it does by itself,
+    /// instead of reading no clock.
+    bool timeBox2dSteps = false;
     /// Shapes created and destroyed by collider rebuilds so far (for benchmarks).
     uint64_t fixturesCreated = 0;
     uint64_t fixturesDestroyed = 0;

@@ -41,7 +41,9 @@ void PhysicsWorldImpl::Step(float dt) {
     }
     begins_.clear();
     stepping_ = true;
-    {
+    if (timeBox2dSteps) {
+        world.Step(dt, owner.velocityIterations, owner.positionIterations);
+    } else {
         const Box2DTimersOff noProfiling;
         world.Step(dt, owner.velocityIterations, owner.positionIterations);
     }
