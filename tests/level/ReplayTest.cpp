@@ -173,8 +173,8 @@ TEST(WatchAgain, EveryReferenceSolutionReplaysBitForBit) {
             const std::string n = std::to_string(levels[i]);
             json script = json::parse(std::ifstream(
                 std::string(QB_SOURCE_DIR) + "/assets/levels/solutions/level" + n + ".json"));
-            // The win panel is up once the solution's frames have run.
-            const int tap = script.value("frames", 960);
+            // The win is decided within the solution's frames; its panel is up 3 s later.
+            const int tap = script.value("frames", 960) + 180;
             script["events"].push_back({{"frame", tap}, {"tap", "btnWatchReplay"}});
             const fs::path input = dir.Path() / ("watch" + n + ".json");
             std::ofstream(input) << script.dump();
