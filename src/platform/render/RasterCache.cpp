@@ -40,15 +40,15 @@ uint64_t Fnv(uint64_t h, const void* data, size_t size) {
 
 // FNV over whole 8-byte words: the pixels of a backdrop are megabytes, and a byte-wise
 // pass would cost a good part of what the cache saves.
-uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+uint64_t Checksum(const uint8_t* bytes, size_t size) {
     uint64_t h = kFnvOffset;
-    const size_t words = bytes.size() / 8;
+    const size_t words = size / 8;
     for (size_t i = 0; i < words; ++i) {
         uint64_t w = 0;
-        std::memcpy(&w, bytes.data() + i * 8, 8);
+        std::memcpy(&w, bytes + i * 8, 8);
         h = (h ^ w) * kFnvPrime;
     }
-    return Fnv(h, bytes.data() + words * 8, bytes.size() - words * 8);
+    return Fnv(h, bytes + words * 8, size - words * 8);
 }
 
 }  // namespace
@@ -81,41 +81,73 @@ void RasterCache::Report(const std::filesystem::path& file, const std::string& w
 
 std::optional<RasterCache::Pixels> RasterCache::Find(std::string_view svgText, int width,
                                                      int height) {
-    if (width <= 0 || height <= 0 || width * height < kMinPixels) return std::nullopt;
+    Pixels px;
+    const bool found =
+        FindInto(svgText, width, height, [&px](int w, int h, uint32_t format, int& pitch) {
+            px = {w, h, format, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+            pitch = w * 4;
+            return px.bytes.data();
+        });
+    if (!found) return std::nullopt;
+    return px;
+}
+
+bool RasterCache::FindInto(std::string_view svgText, int width, int height, const Place& place) {
+    if (width <= 0 || height <= 0 || width * height < kMinPixels) return false;
     const uint64_t source = SourceHash(svgText);
     const std::filesystem::path file = EntryPath(source, width, height);
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return false;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) {
         Report(file, "shorter than its header");
-        return std::nullopt;
+        return false;
     }
     if (std::memcmp(h.magic, kMagic, 4) != 0 || h.version != kFileVersion) {
         Report(file, "not a raster of this version");
-        return std::nullopt;
+        return false;
     }
     if (h.sourceHash != source || h.width == 0 || h.height == 0 ||
         h.width > static_cast<uint32_t>(width) || h.height > static_cast<uint32_t>(height)) {
         Report(file, "holds another picture than its name says");
-        return std::nullopt;
+        return false;
     }
-    Pixels px{static_cast<int>(h.width), static_cast<int>(h.height), h.format, {}};
-    px.bytes.resize(static_cast<size_t>(h.width) * h.height * 4);
-    if (!in.read(reinterpret_cast<char*>(px.bytes.data()),
-                 static_cast<std::streamsize>(px.bytes.size())) ||
-        in.peek() != std::ifstream::traits_type::eof()) {
+    const size_t row = static_cast<size_t>(h.width) * 4;
+    const size_t size = row * h.height;
+    int pitch = 0;
+    uint8_t* const out =
+        place(static_cast<int>(h.width), static_cast<int>(h.height), h.format, pitch);
+    if (out == nullptr || pitch < static_cast<int>(row)) return false;
+    // Rows packed as in the file are read in one go; others a row at a time, and checked
+    // as one run of bytes all the same.
+    bool read = true;
+    uint64_t checksum = 0;
+    if (static_cast<size_t>(pitch) == row) {
+        read = static_cast<bool>(
+            in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size)));
+        if (read) checksum = Checksum(out, size);
+    } else {
+        std::vector<uint8_t> packed(size);
+        read = static_cast<bool>(
+            in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(size)));
+        if (read) {
+            checksum = Checksum(packed.data(), size);
+            for (size_t y = 0; y < h.height; ++y)
+                std::memcpy(out + y * static_cast<size_t>(pitch), packed.data() + y * row, row);
+        }
+    }
+    if (!read || in.peek() != std::ifstream::traits_type::eof()) {
         Report(file, "its pixels are cut short or followed by other data");
-        return std::nullopt;
+        return false;
     }
-    if (Checksum(px.bytes) != h.checksum) {
+    if (checksum != h.checksum) {
         Report(file, "its pixels do not match their checksum");
-        return std::nullopt;
+        return false;
     }
     std::error_code ec;
     // The modification time orders entries for pruning: a raster in use stays.
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
-    return px;
+    return true;
 }
 
 void RasterCache::Keep(std::string_view svgText, int width, int height, const Pixels& pixels) {
@@ -134,7 +166,7 @@ void RasterCache::Keep(std::string_view svgText, int width, int height, const Pi
     h.width = static_cast<uint32_t>(pixels.width);
     h.height = static_cast<uint32_t>(pixels.height);
     h.format = pixels.format;
-    h.checksum = Checksum(pixels.bytes);
+    h.checksum = Checksum(pixels.bytes.data(), pixels.bytes.size());
     // Written aside and renamed: a run stopped mid-write leaves no half entry behind.
     std::string error;
     if (!WriteFileAtomically(file,

@@ -40,6 +40,13 @@ class RasterCache {
 
     /// The raster kept for this SVG text asked for at this size, if any.
     std::optional<Pixels> Find(std::string_view svgText, int width, int height);
+    /// Where FindInto puts the rows of a raster of this size and format, `pitch` bytes
+    /// apart; null when it cannot take them.
+    using Place = std::function<uint8_t*(int width, int height, uint32_t format, int& pitch)>;
+    /// Find, reading the pixels straight into the memory `place` gives (a texture's, say)
+    /// instead of a buffer of its own; false when there was no sound entry, and then the
+    /// memory given may hold anything.
+    bool FindInto(std::string_view svgText, int width, int height, const Place& place);
     /// Keeps the raster made for this SVG text asked for at this size (the pixels may be a
     /// little smaller: the rasteriser keeps the picture's shape). No-op below kMinPixels;
     /// a failed write is reported, never fatal.

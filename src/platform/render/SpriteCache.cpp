@@ -48,27 +48,36 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 // copy them instead of blending, which the software renderer does much faster. The last
 // row and column may be partly covered (the rasteriser fits the picture to whole pixels),
 // and copying those at half cover or more shows no difference.
+bool IsOpaque(const uint8_t* pixels, int width, int height, int pitch, Uint32 amask) {
+    if (amask == 0) return true;
+    const Uint32 half = (amask >> 1) & amask;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, row + static_cast<ptrdiff_t>(x) * 4, 4);
+            const bool edge = x == width - 1 || y == height - 1;
+            if (edge ? (px & amask) < half : (px & amask) != amask) return false;
+        }
+    }
+    return true;
+}
+
 bool IsOpaque(SDL_Surface* s) {
     if (s->format->Amask == 0) return true;
     if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
-    const Uint32 amask = s->format->Amask;
-    const Uint32 half = (amask >> 1) & amask;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 px = 0;
-            std::memcpy(&px, row + static_cast<ptrdiff_t>(x) * 4, 4);
-            const bool edge = x == s->w - 1 || y == s->h - 1;
-            if (edge ? (px & amask) < half : (px & amask) != amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
+    const bool opaque =
+        IsOpaque(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch, s->format->Amask);
     SDL_UnlockSurface(s);
     return opaque;
+}
+
+// The alpha mask of a 4-byte pixel format, or 0 for one without alpha (or not 4 bytes).
+Uint32 AlphaMask(Uint32 format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32) return 0;
+    return a;
 }
 
 // Pixel rows between a surface (rows `pitch` apart) and a packed buffer.
@@ -268,6 +277,42 @@ void SpriteCache::AttachRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
 }
 
+std::optional<SpriteCache::Entry> SpriteCache::KeptTexture(const Sprite& s, int width, int height) {
+    if (!disk_) return std::nullopt;
+    // The file's pixels go straight into the texture: no buffer or surface in between.
+    Entry e{};
+    Uint32 amask = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool found = disk_->FindInto(
+        s.text, width, height, [&](int w, int h, uint32_t format, int& rowPitch) -> uint8_t* {
+            e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (e.texture == nullptr || SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0)
+                return nullptr;
+            rowPitch = pitch;
+            e.width = w;
+            e.height = h;
+            amask = AlphaMask(format);
+            return static_cast<uint8_t*>(pixels);
+        });
+    if (pixels != nullptr) {
+        if (found) {
+            e.opaque =
+                IsOpaque(static_cast<const uint8_t*>(pixels), e.width, e.height, pitch, amask);
+        }
+        SDL_UnlockTexture(e.texture);
+    }
+    if (!found) {
+        if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
+        return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    ++rasterised_;
+    e.lastUsed = frame_;
+    return e;
+}
+
 SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, float pixelHeight) {
     if (renderer_ == nullptr || !IsValid(id)) return {};
     const Sprite& s = sprites_[id];
@@ -278,6 +323,10 @@ SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, floa
     if (const auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
+    }
+    if (const std::optional<Entry> kept = KeptTexture(s, rw, rh)) {
+        textures_.emplace(key, *kept);
+        return {kept->texture, kept->width, kept->height, kept->opaque};
     }
     SurfacePtr surface = CachedRaster(s, id, rw, rh);
     if (!surface) return {};

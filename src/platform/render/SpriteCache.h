@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -120,6 +121,8 @@ class SpriteCache {
     std::string DisplayNameOf(const std::string& relativePath) const;
     /// A raster from the disk cache or, failing that, a new one (kept in the cache).
     SurfacePtr CachedRaster(const Sprite& s, SpriteId id, int width, int height);
+    // A texture read straight from the disk cache, when it holds the raster.
+    std::optional<Entry> KeptTexture(const Sprite& s, int width, int height);
     void RasterSize(const Sprite& s, float w, float h, int& rw, int& rh) const;
 
     std::filesystem::path dir_;

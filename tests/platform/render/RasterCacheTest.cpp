@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +110,31 @@ TEST(RasterCache, DamagedEntriesAreReportedRemovedAndMadeAgain) {
         ASSERT_TRUE(again) << c.what;
         EXPECT_TRUE(again->bytes == px.bytes) << c.what;
     }
+}
+
+// Read into rows wider than the picture's (a texture's pitch), each row lands in place.
+TEST(RasterCache, AnEntryReadIntoPaddedRowsKeepsEachRow) {
+    qb::test::TempFolder tmp;
+    const std::string svg = "<svg viewBox='0 0 8 8'/>";
+    const RasterCache::Pixels px = Pattern(81, 70);
+    RasterCache cache(tmp.Path(), "r1");
+    cache.Keep(svg, 81, 70, px);
+    const int pitch = 81 * 4 + 12;
+    std::vector<uint8_t> rows(static_cast<size_t>(pitch) * 70, 0);
+    ASSERT_TRUE(cache.FindInto(svg, 81, 70, [&](int w, int h, uint32_t format, int& p) {
+        EXPECT_EQ(w, 81);
+        EXPECT_EQ(h, 70);
+        EXPECT_EQ(format, px.format);
+        p = pitch;
+        return rows.data();
+    }));
+    for (size_t y = 0; y < 70; ++y)
+        ASSERT_TRUE(std::equal(px.bytes.begin() + y * 81 * 4, px.bytes.begin() + (y + 1) * 81 * 4,
+                               rows.begin() + y * pitch))
+            << "row " << y;
+    EXPECT_FALSE(cache.FindInto(svg, 81, 70, [](int, int, uint32_t, int&) -> uint8_t* {
+        return nullptr;
+    })) << "no room given";
 }
 
 TEST(RasterCache, AnEntryIsFoundOnlyForItsPictureSizeAndRasteriser) {
