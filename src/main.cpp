@@ -63,6 +63,8 @@ qb::WindowOptions WindowOptionsFor(const qb::LaunchOptions& options) {
     window.height = options.height;
     window.fitDisplay = true;
     window.icon = "dog/skin1/portrait.svg";
+    // The menu's backdrop, shown the moment the window opens while the game loads.
+    window.launchPicture = "bg/morning.svg";
     std::string error;
     const std::filesystem::path file = WindowStateFile(options);
     if (!file.empty()) window.rasterCacheDir = file.parent_path() / "raster-cache";

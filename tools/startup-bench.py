@@ -3,7 +3,8 @@
 
 For each program, alternating run by run: the time from launch to the first frame with
 something drawn in its window (polled through Xlib every millisecond or so), the peak
-memory (VmHWM) at that moment, and the CPU of the first screen idling over a few seconds
+memory (VmHWM) at that moment (for the game also at its first screen, the first frame
+that differs from its launch picture), and the CPU of the first screen idling over a few seconds
 (the share of one core); then the game's CPU in level 10 waiting for the line. Prints medians and the ratios game/anchor.
 
     tools/startup-bench.py [--runs N] [--anchor 'COMMAND' --anchor-title TITLE]
@@ -87,6 +88,11 @@ class X11:
 
     def drawn(self, window):
         """True once a grid of points over the window shows more than one colour."""
+        grid = self.grid(window)
+        return grid is not None and len(set(grid)) > 1
+
+    def grid(self, window):
+        """The colours of a 15 x 15 grid of points over the window, or None."""
         root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
         w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
         if not self.x.XGetGeometry(self.d, window, ctypes.byref(root), ctypes.byref(x),
@@ -99,12 +105,12 @@ class X11:
         image = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         if not image:
             return False
-        colours = set()
+        colours = []
         for gy in range(1, 16):
             for gx in range(1, 16):
-                colours.add(self.x.XGetPixel(image, gx * width // 16, gy * height // 16))
+                colours.append(self.x.XGetPixel(image, gx * width // 16, gy * height // 16))
         self.x.XDestroyImage(image)
-        return len(colours) > 1
+        return tuple(colours)
 
 
 def peak_kb(pid):
@@ -124,7 +130,11 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-def first_frame(x11, command, title, timeout=20.0):
+def first_frame(x11, command, title, timeout=20.0, follow=False):
+    # The window of the program run before may still be closing (and may have the title).
+    gone = time.perf_counter() + 2.0
+    while x11.find(title) is not None and time.perf_counter() < gone:
+        time.sleep(0.01)
     start = time.perf_counter()
     proc = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
@@ -137,7 +147,18 @@ def first_frame(x11, command, title, timeout=20.0):
             memory = peak_kb(proc.pid)
             break
         time.sleep(0.0005)
-    return proc, seconds, memory
+    # The game first shows a launch picture; its first screen is the next different frame.
+    screen_seconds, screen_memory = seconds, memory
+    if seconds is not None and follow:
+        first = x11.grid(window)
+        while time.perf_counter() - start < seconds + 3.0 and proc.poll() is None:
+            now = x11.grid(window)
+            if now is not None and now != first:
+                screen_seconds = time.perf_counter() - start
+                screen_memory = peak_kb(proc.pid)
+                break
+            time.sleep(0.0005)
+    return proc, seconds, memory, screen_seconds, screen_memory
 
 
 def cpu_share(proc, seconds):
@@ -172,15 +193,19 @@ def main():
     programs = [("game", shlex.split(args.game), "Quellbrook")]
     if args.anchor:
         programs.append(("anchor", shlex.split(args.anchor), args.anchor_title))
-    results = {name: {"start_s": [], "peak_mb": [], "menu_cpu": []} for name, *_ in programs}
+    results = {name: {"start_s": [], "peak_mb": [], "screen_s": [], "screen_mb": [],
+                      "menu_cpu": []} for name, *_ in programs}
     for run in range(args.runs):
         for name, command, title in programs:
-            proc, seconds, memory = first_frame(x11, command, title)
+            proc, seconds, memory, screen, screen_memory = first_frame(
+                x11, command, title, follow=name == "game")
             if seconds is None:
                 stop(proc)
                 raise SystemExit(f"startup-bench: {name} showed no frame ({' '.join(command)})")
             results[name]["start_s"].append(seconds)
             results[name]["peak_mb"].append(memory / 1024)
+            results[name]["screen_s"].append(screen)
+            results[name]["screen_mb"].append(screen_memory / 1024)
             if run == 0:  # the first screen idling, once per program
                 time.sleep(1.0)
                 results[name]["menu_cpu"].append(cpu_share(proc, args.cpu_seconds))
@@ -188,7 +213,7 @@ def main():
     # The game in a level waiting for the line (the window runs no input script, so the
     # attack's CPU comes from bench/, not from here).
     level = shlex.split(args.game) + ["--level", "10"]
-    proc, _, _ = first_frame(x11, level, "Quellbrook")
+    proc, *_ = first_frame(x11, level, "Quellbrook")
     time.sleep(1.0)
     waiting = cpu_share(proc, args.cpu_seconds)
     stop(proc)
@@ -201,9 +226,13 @@ def main():
         print(f"  {name:7s} first frame {med(name, 'start_s') * 1000:6.1f} ms, "
               f"peak memory {med(name, 'peak_mb'):5.1f} MB, first screen idle CPU "
               f"{med(name, 'menu_cpu') * 100:5.1f}% of a core")
+    print(f"  game    first screen after the launch picture {med('game', 'screen_s') * 1000:6.1f} ms, "
+          f"peak memory {med('game', 'screen_mb'):5.1f} MB")
     if args.anchor:
         print(f"  game/anchor: first frame {med('game', 'start_s') / med('anchor', 'start_s'):.2f}x, "
-              f"peak memory {med('game', 'peak_mb') / med('anchor', 'peak_mb'):.2f}x")
+              f"peak memory {med('game', 'peak_mb') / med('anchor', 'peak_mb'):.2f}x; "
+              f"first screen {med('game', 'screen_s') / med('anchor', 'start_s'):.2f}x, "
+              f"its peak memory {med('game', 'screen_mb') / med('anchor', 'peak_mb'):.2f}x")
     print(f"  game, level 10 waiting for the line: {waiting * 100:.1f}% of a core")
 
 

@@ -84,6 +84,7 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(Runtime& rt,
             options.rasterCacheDir, SpriteCache::RasteriserVersion(),
             [&rt](const std::string& problem) { rt.log().Error(problem); }));
     }
+    if (!options.launchPicture.empty()) renderer->ShowLaunchPicture(options.launchPicture);
     return std::make_unique<RenderSystem>(rt, std::move(renderer));
 }
 

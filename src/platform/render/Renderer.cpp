@@ -471,6 +471,29 @@ void Renderer::DrawBackdrop() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
+void Renderer::ShowLaunchPicture(const std::string& sprite) {
+    if (window_ == nullptr || outputW_ <= 0 || outputH_ <= 0) return;
+    const SpriteId id = sprites_.Load(sprite);
+    if (!sprites_.IsValid(id)) return;
+    const SvgInfo info = sprites_.Info(id);
+    if (!(info.width > 0) || !(info.height > 0)) return;
+    const float scale = std::max(static_cast<float>(outputW_) / info.width,
+                                 static_cast<float>(outputH_) / info.height);
+    const Vec2 size{info.width * scale, info.height * scale};
+    // The same texture the first screen asks for when it shows this picture full-size.
+    const SpriteCache::TextureRef tex = sprites_.Texture(id, size.x, size.y);
+    if (tex.texture == nullptr) return;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Tint(tex.texture, Color::White());
+    const SDL_FRect dst{(static_cast<float>(outputW_) - size.x) * 0.5f,
+                        (static_cast<float>(outputH_) - size.y) * 0.5f, size.x, size.y};
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
 void Renderer::EndFrame() {
     if (signing_) return;
     if (layerEnd_ != kNoLayer) FinishLayer();

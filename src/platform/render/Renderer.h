@@ -114,7 +114,8 @@ struct WindowOptions {
     int x = 0, y = 0;
     bool fitDisplay = false;  // shrink (keeping the shape) to fit the display's usable area
     std::filesystem::path rasterCacheDir;  // rasters kept across runs here; empty: none
-    std::string icon;  // sprite (under the sprites folder) shown as the window's icon
+    std::string icon;           // sprite (under the sprites folder) shown as the window's icon
+    std::string launchPicture;  // sprite filling the window until the first frame is drawn
     bool fullscreen = false;
     bool vsync = true;
     bool forceSoftware = false;  // skip the accelerated renderer even where there is one
@@ -174,6 +175,9 @@ class Renderer {
     /// The picture shown over the whole output behind the game area (a window wider or
     /// taller than the game area shows it beside the game); kNoSprite for black.
     void SetBackdrop(SpriteId sprite) { backdrop_ = sprite; }
+    /// Shows a picture over the whole window at once (covering it, keeping its shape,
+    /// centred), while the game's first frame is still being made.
+    void ShowLaunchPicture(const std::string& sprite);
     /// Finishes drawing: flushes SDL and drops cached pictures that have gone unused.
     void EndFrame();
     /// Shows the frame in the window (nothing offscreen). A window's pixels are gone

@@ -69,6 +69,20 @@ TEST_F(WindowTest, DrawsLikeOffscreenAndScreenshotsOnlyBeforePresent) {
     EXPECT_NE(error.find("already presented"), std::string::npos) << error;
 }
 
+// The launch picture fills the window before the first frame, from one texture; a
+// picture that cannot be had shows nothing and stops nothing.
+TEST_F(WindowTest, TheLaunchPictureCoversTheWindowBeforeTheFirstFrame) {
+    r_->ShowLaunchPicture("test/missing.svg");
+    EXPECT_EQ(r_->sprites().textureCount(), 0u);
+    r_->ShowLaunchPicture("test/square.svg");
+    EXPECT_EQ(r_->sprites().textureCount(), 1u);
+    const qb::FrameImage img = r_->CaptureFrame();
+    for (const auto& [x, y] : {std::pair{270, 480}, std::pair{2, 2}, std::pair{537, 957}})
+        EXPECT_TRUE(Near(img.At(x, y), kSquarePx)) << x << "," << y << " " << Show(img.At(x, y));
+    Draw();
+    EXPECT_TRUE(Near(r_->CaptureFrame().At(10, 10), kSkyPx)) << "the first frame replaces it";
+}
+
 TEST_F(WindowTest, AResizeLetterboxesAndRerasterisesAndF11TogglesFullscreen) {
     Draw();
     ASSERT_EQ(r_->sprites().textureCount(), 1u);
