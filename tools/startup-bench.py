@@ -98,13 +98,13 @@ class X11:
         if not self.x.XGetGeometry(self.d, window, ctypes.byref(root), ctypes.byref(x),
                                    ctypes.byref(y), ctypes.byref(w), ctypes.byref(h),
                                    ctypes.byref(border), ctypes.byref(depth)):
-            return False
+            return None
         width, height = w.value, h.value
         if width < 16 or height < 16:
-            return False
+            return None
         image = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         if not image:
-            return False
+            return None
         colours = []
         for gy in range(1, 16):
             for gx in range(1, 16):

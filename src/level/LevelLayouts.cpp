@@ -268,6 +268,7 @@ struct LevelSource {
 
     const qb::Json* Read() {
         if (!doc && parseError.empty()) {
+            file = DisplayName(path);  // named as the file is read: a start names none
             try {
                 doc = std::make_shared<const qb::Json>(qb::LoadJsonFile(path));
             } catch (const qb::JsonError& e) {
@@ -317,7 +318,6 @@ std::vector<qb::Template> LevelLayouts::Load(const std::filesystem::path& folder
     for (const auto& path : Files(folder)) {
         auto source = std::make_shared<LevelSource>();
         source->path = path;
-        source->file = DisplayName(path);
         const std::string name = "Level" + path.stem().string().substr(5);
         out.push_back(LevelTemplate(std::move(source), name, templates));
     }

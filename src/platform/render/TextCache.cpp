@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace qb {
 
@@ -43,7 +45,17 @@ TTF_Font* TextCache::Font(int size, bool bold) {
     if (!ttfStarted_) return nullptr;
     const auto key = std::pair{size, bold};
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), size);
+    std::string& bytes = bold ? boldBytes_ : regularBytes_;
+    if (bytes.empty()) {
+        std::ifstream in(bold ? boldPath_ : regularPath_, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (bytes.empty()) {
+        SDL_SetError("could not read the file");
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = source != nullptr ? TTF_OpenFontRW(source, 1, size) : nullptr;
     if (font != nullptr) fonts_.emplace(key, font);
     return font;
 }

@@ -76,6 +76,9 @@ class TextCache {
 
     std::string regularPath_;
     std::string boldPath_;
+    // Each font file, read once: every size opens from memory, not from the file again.
+    std::string regularBytes_;
+    std::string boldBytes_;
     bool ttfStarted_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<Key, Entry> entries_;
