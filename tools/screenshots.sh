@@ -21,6 +21,9 @@
 #            before, during and after the attack, and the map list of a player who has won
 #            maps 1 to 6 at 1080x1920, 1080x2400 and 1536x2048 (its top and its end: every
 #            map's card, the last ones too)
+#   map8     every level of map 8 (71-80, water and lava, hazards one after another) before
+#            the attack, during it with its reference solution and at its end, and the
+#            end of the map list of a player who has won maps 1 to 7 (the volcano card)
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -287,6 +290,21 @@ section_map7() {
   rm -rf "$data" "$script"
 }
 
+# Each level of map 8 (71-80) before, during and after the attack with its reference
+# solution, and the map list scrolled to its end for a player who has won maps 1 to 7.
+section_map8() {
+  local dir="$out/map8" data script stars
+  level_shots "$dir" 71 80 740
+  stars="$(jq -nc '[range(1; 8) | {key: tostring, value: [range(10) | 3]}] | from_entries')"
+  data="$(mktemp -d)"
+  progress_dir "$data" "$stars"
+  script="$(mktemp)"
+  echo '{"events": [{"frame": 10, "tap": "btnSelectMap"}, {"frame": 22, "key": "End", "state": "down"},
+                    {"frame": 23, "key": "End", "state": "up"}]}' >"$script"
+  fitted_shot "$dir/maps_end.png" 90 "$size" --data-dir "$data" --input "$script"
+  rm -rf "$data" "$script"
+}
+
 # The special bees at work, on the levels that teach them: the Shot's aim line ending on
 # the dome (41), the Red leaning on a dome braced against the kerb (42), the swarm flying
 # in the King's wake (43).
@@ -400,7 +418,7 @@ section_editor() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 map7 bees fitting screens menus replay help skins share editor)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 map7 map8 bees fitting screens menus replay help skins share editor)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
