@@ -282,6 +282,9 @@ class PhysicsWorldImpl {
     void DeliverSide(const Event& ev, bool sideA);
     void DeliverExitNow(const PairKey& key);
     static Component::ContactHook HookOf(EventKind kind, bool trigger);
+    /// False when the collider is gone or nothing on its object or its body's object may
+    /// have the hook: its side of an event needs no delivery.
+    bool MayHear(uint64_t collider, Component::ContactHook hook) const;
     void Deliver(EventKind kind, const PairKey& key, uint64_t own, uint64_t other,
                  const ContactPoint2D* points, uint32_t count, Vec2 relativeVelocity);
 

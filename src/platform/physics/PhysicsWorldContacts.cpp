@@ -158,8 +158,12 @@ void PhysicsWorldImpl::DeliverEvents() {
         for (size_t e = 0; e < events_.size(); ++e) {
             if (events_[e].kind != kind) continue;
             const Event ev = events_[e];
+            const Component::ContactHook hook = HookOf(kind, ev.key.trigger != 0);
             const ContactPoint2D* pa = ev.pointCount ? &pointsA_[ev.pointStart] : nullptr;
-            Deliver(kind, ev.key, ev.key.a, ev.key.b, pa, ev.pointCount, ev.relativeVelocity);
+            if (MayHear(ev.key.a, hook))
+                Deliver(kind, ev.key, ev.key.a, ev.key.b, pa, ev.pointCount, ev.relativeVelocity);
+            // Asked after the first side's handlers ran, as they may have added listeners.
+            if (!MayHear(ev.key.b, hook)) continue;
             if (!pa) {
                 Deliver(kind, ev.key, ev.key.b, ev.key.a, nullptr, 0, -ev.relativeVelocity);
                 continue;
@@ -172,6 +176,15 @@ void PhysicsWorldImpl::DeliverEvents() {
                     -ev.relativeVelocity);
         }
     }
+}
+
+bool PhysicsWorldImpl::MayHear(uint64_t collider, Component::ContactHook hook) const {
+    const auto* c = static_cast<const Collider2D*>(runtime.Resolve(Handle::Unpack(collider)));
+    if (!c) return false;
+    const GameObject& go = c->gameObject();
+    const Rigidbody2D* body = c->attachedRigidbody();
+    if (!go.NoneMayHandle(hook)) return true;
+    return body && &body->gameObject() != &go && !body->gameObject().NoneMayHandle(hook);
 }
 
 void PhysicsWorldImpl::DeliverExitNow(const PairKey& key) {
