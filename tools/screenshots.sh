@@ -24,6 +24,9 @@
 #   map8     every level of map 8 (71-80, water and lava, hazards one after another) before
 #            the attack, during it with its reference solution and at its end, and the
 #            end of the map list of a player who has won maps 1 to 7 (the volcano card)
+#   map9     every level of map 9 (81-90, pushed platforms) at 1080x1920 before, during
+#            and after the attack, and the map list of a player who has won maps 1 to 8
+#            (its top and its end, with the desert card)
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -270,13 +273,20 @@ section_map5() {
 # list scrolled to its top and its end on the three screen shapes, for a player who has won
 # every level of maps 1 to 6.
 section_map7() {
-  local dir="$out/map7" data script screen stars
-  phase_shots "$dir" 61 70 640
-  stars="$(jq -nc '[range(1; 7) | {key: tostring, value: [range(10) | 3]}] | from_entries')"
+  phase_shots "$out/map7" 61 70 640
+  map_list_shots "$out/map7" 6 1080x1920 1080x2400 1536x2048
+}
+
+# The map list scrolled to its top and its end, for a player who has won every level of
+# the first <won> maps: map_list_shots <dir> <won> <screen>...
+map_list_shots() {
+  local dir="$1" won="$2" data script screen stars
+  shift 2
+  stars="$(jq -nc --argjson won "$won" '[range(1; $won + 1) | {key: tostring, value: [range(10) | 3]}] | from_entries')"
   data="$(mktemp -d)"
   progress_dir "$data" "$stars"
   script="$(mktemp)"
-  for screen in 1080x1920 1080x2400 1536x2048; do
+  for screen in "$@"; do
     echo '{"events": [{"frame": 10, "tap": "btnSelectMap"}]}' >"$script"
     cp -r "$data" "$data.run"
     fitted_shot "$dir/maps_top_$screen.png" 60 "$screen" --data-dir "$data.run" --input "$script"
@@ -303,6 +313,13 @@ section_map8() {
                     {"frame": 23, "key": "End", "state": "up"}]}' >"$script"
   fitted_shot "$dir/maps_end.png" 90 "$size" --data-dir "$data" --input "$script"
   rm -rf "$data" "$script"
+}
+
+# Each level of map 9 (81-90) at 1080x1920 before, during and after the attack, and the map
+# list's top and end for a player who has won maps 1 to 8 (the desert card at the end).
+section_map9() {
+  phase_shots "$out/map9" 81 90 640
+  map_list_shots "$out/map9" 8 1080x1920
 }
 
 # The special bees at work, on the levels that teach them: the Shot's aim line ending on
@@ -418,7 +435,7 @@ section_editor() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 map7 map8 bees fitting screens menus replay help skins share editor)
+[ ${#sections[@]} -eq 0 ] && sections=(map2 map3 map4 map5 map6 map7 map8 map9 bees fitting screens menus replay help skins share editor)
 for s in "${sections[@]}"; do
   if ! declare -F "section_$s" >/dev/null; then
     echo "screenshots: no section '$s'" >&2
