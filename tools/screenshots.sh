@@ -27,6 +27,8 @@
 #   map9     every level of map 9 (81-90, pushed platforms) at 1080x1920 before, during
 #            and after the attack, and the map list of a player who has won maps 1 to 8
 #            (its top and its end, with the desert card)
+#   map10    every level of map 10 (91-100, the finale) before, during and at the end of the
+#            attack, and the "All levels done!" panel after level 100's win
 #   fitting  the start panel and level 1 during the attack at 1080x1920 (9:16),
 #            1080x2400 (9:20) and 1536x2048 (3:4), in a landscape window (1920x1080,
 #            scenery beside the game area), and at 9:20 with a notch (--safe-area)
@@ -100,6 +102,24 @@ section_map6() {
   shot "$dir/level51_start.png" 30 51
   shot "$dir/level51_attack.png" 300 51 "$solution"
   shot "$dir/level51_end.png" 600 51 "$solution"
+}
+
+# Each level of map 10 (91-100, the finale: several special bees at once) before, during
+# and at the end of the attack, and what a player sees after winning the game's last level:
+# its win panel's Collect opens "All levels done!".
+section_map10() {
+  local dir="$out/map10" data script stars
+  level_shots "$dir" 91 100 640
+  # A player with three stars on every level but the last, who wins it with three more.
+  stars="$(jq -nc '[range(1; 11) | {key: tostring, value: [range(10) | 3]}] | from_entries
+                   | .["10"][9] = 0')"
+  data="$(mktemp -d)"
+  progress_dir "$data" "$stars"
+  script="$(mktemp)"
+  jq -c '{events: (.events + [{frame: 1000, tap: "btnCollect"}])}' \
+    "$root/assets/levels/solutions/level100.json" >"$script"
+  fitted_shot "$dir/game_done.png" 1300 "$size" --level 100 --data-dir "$data" --input "$script"
+  rm -rf "$data" "$script"
 }
 
 # One picture at a screen size of its own: fitted_shot <file> <frames> <WxH> [flags...]
