@@ -93,7 +93,9 @@ struct Fnv {
         const auto size = fs::file_size(file, ec);
         const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
         Add(file.generic_string());
-        Add(std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : time));
+        // The clock's tick count is a 128-bit integer in some standard libraries.
+        const auto ticks = static_cast<long long>(time);
+        Add(std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : ticks));
     }
 };
 
