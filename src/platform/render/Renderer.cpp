@@ -424,7 +424,7 @@ void Renderer::BeginFrame(Color clear) {
     ClearFrame(clear);
 }
 
-void Renderer::ClearFrame(Color clear) {
+void Renderer::ClearFrame(Color clear, bool fillGameArea) {
     const SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
                       static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -440,11 +440,13 @@ void Renderer::ClearFrame(Color clear) {
     // Clip as well: the viewport alone does not stop geometry at its edges everywhere.
     const SDL_Rect clip{0, 0, vp.w, vp.h};
     SDL_RenderSetClipRect(renderer_, &clip);
-    SetDrawColour(renderer_, clear);
-    if (bars) {
-        SDL_RenderFillRect(renderer_, nullptr);
-    } else {
-        SDL_RenderClear(renderer_);
+    if (fillGameArea) {
+        SetDrawColour(renderer_, clear);
+        if (bars) {
+            SDL_RenderFillRect(renderer_, nullptr);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -555,7 +557,7 @@ bool Renderer::PlanLayer(Color clear) {
     const bool holds = layer_ != nullptr && layerCalls_ > 0 && layerCalls_ <= now.size() &&
                        now[layerCalls_ - 1] == layerHash_ && layerW_ == w && layerH_ == h;
     if (holds && common <= layerCalls_) {
-        ClearFrame(clear);
+        ClearFrame(clear, false);
         CopyLayer();
         skipCalls_ = layerCalls_;
         return true;
@@ -589,7 +591,7 @@ bool Renderer::EnsureLayer(int w, int h) {
 void Renderer::FinishLayer() {
     layerEnd_ = kNoLayer;
     SDL_SetRenderTarget(renderer_, nullptr);
-    ClearFrame(layerClear_);
+    ClearFrame(layerClear_, false);
     CopyLayer();
 }
 

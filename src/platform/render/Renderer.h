@@ -277,7 +277,9 @@ class Renderer {
     bool Init(std::string* error);
     void AttachCaches();
     void UpdateOutputSize();
-    void ClearFrame(Color clear);
+    /// The bars and backdrop, and the game area filled with `clear` unless something
+    /// opaque (the layer, copied without blending) is about to cover it whole.
+    void ClearFrame(Color clear, bool fillGameArea = true);
     bool PlanLayer(Color clear);
     bool EnsureLayer(int w, int h);
     void FinishLayer();
