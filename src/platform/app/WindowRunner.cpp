@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/DisplayLoss.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
@@ -108,6 +109,11 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const InputScript* scri
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     int frame = 1;
+    // A display that goes away ends the run as a closed window does, report included.
+    DisplayLoss::SetHandler([&] { WriteRequestedReport(rt, options, report, frame - 1); });
+    struct ClearOnReturn {
+        ~ClearOnReturn() { DisplayLoss::SetHandler({}); }
+    } clearOnReturn;
     for (; options.frames <= 0 || frame <= options.frames; ++frame) {
         rt.input().BeginFrame();
         if (!PumpEvents(rt, hooks, finger, fingerDown)) break;
