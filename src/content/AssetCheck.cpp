@@ -88,6 +88,11 @@ struct Fnv {
         hash ^= 0xff;  // a separator, so "ab"+"c" differs from "a"+"bc"
         hash *= 1099511628211ull;
     }
+    std::string Hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
+    }
     void AddFile(const fs::path& file) {
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
@@ -98,6 +103,12 @@ struct Fnv {
         Add(std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : ticks));
     }
 };
+
+fs::path ProgramFile() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
 
 }  // namespace
 
@@ -114,17 +125,26 @@ CheckedAssets::CheckedAssets(const fs::path& assetsDir, fs::path noteFile)
     if (noteFile_.empty()) return;
     Fnv fnv;
     // A new build may check more than the one that wrote the note.
-    std::error_code ec;
-    if (const fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) fnv.AddFile(self);
+    if (const fs::path self = ProgramFile(); !self.empty()) fnv.AddFile(self);
     for (const auto& [folder, ext] : kCheckedFolders)
         for (const fs::path& file : FilesWithExtension(assetsDir / folder, ext))
             fnv.AddFile(file);
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv.hash));
-    fingerprint_ = text;
+    fingerprint_ = fnv.Hex();
     std::string note;
     if (std::ifstream in(noteFile_); in) std::getline(in, note);
     needsCheck_ = note != fingerprint_;
+}
+
+fs::path CheckedAssetsNote(const fs::path& dataFolder, const fs::path& cacheFolder,
+                           const fs::path& assetsDir) {
+    if (!dataFolder.empty()) return dataFolder / "checked-assets.txt";
+    if (cacheFolder.empty()) return {};
+    Fnv fnv;
+    std::error_code ec;
+    const fs::path assets = fs::weakly_canonical(assetsDir, ec);
+    fnv.Add((ec ? assetsDir : assets).generic_string());
+    fnv.Add(ProgramFile().generic_string());
+    return cacheFolder / ("checked-assets-" + fnv.Hex() + ".txt");
 }
 
 void CheckedAssets::Passed() const {

@@ -34,4 +34,12 @@ class CheckedAssets {
     bool needsCheck_ = true;
 };
 
+/// Where a run keeps that note: "checked-assets.txt" in its data folder; a run without
+/// one (headless without --data-dir) keeps it in the cache folder instead, one note per
+/// assets folder and program, so that build trees side by side do not take turns
+/// overwriting a single note. Empty when neither folder is known: every start checks.
+std::filesystem::path CheckedAssetsNote(const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& cacheFolder,
+                                        const std::filesystem::path& assetsDir);
+
 }  // namespace content

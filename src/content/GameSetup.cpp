@@ -36,6 +36,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/DesktopJavaBridge.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/MemoryStore.h"
 #include "platform/storage/SqliteStore.h"
 #include "platform/ui/ScreenLibrary.h"
@@ -57,9 +58,6 @@ qb::Vec2 LevelPointInWorld(qb::Vec2 point) {
         point = level->ObjContainter->transform().TransformPoint(point);
     return point;
 }
-
-// The data folder's note of the designer files that passed their check.
-constexpr const char* kCheckedAssetsFile = "checked-assets.txt";
 
 // Headless runs record their sounds so the same input gives the same report; a window
 // plays them, or records them too when the machine has no usable sound device.
@@ -267,7 +265,7 @@ bool InstallGame(qb::Runtime& rt, const qb::LaunchOptions& options, qb::Report& 
     qb::TweenSystem::Install(rt);
     const std::filesystem::path dataFolder = RunDataFolder(rt, options);
     const CheckedAssets checked(qb::AssetsDir(),
-                                dataFolder.empty() ? dataFolder : dataFolder / kCheckedAssetsFile);
+                                CheckedAssetsNote(dataFolder, qb::CacheFolder(), qb::AssetsDir()));
     const bool check = checked.NeedsCheck();
     if (const auto errors = check ? CheckAssets(qb::AssetsDir()) : std::vector<std::string>();
         !errors.empty()) {

@@ -99,6 +99,30 @@ TEST_F(AssetCheckTest, ANotedPassSkipsTheCheckUntilACheckedFileChanges) {
         c.change();
         EXPECT_TRUE(content::CheckedAssets(root, note).NeedsCheck()) << c.what;
     }
+
+    // A damaged note is only a stale one: the files are checked and the note written anew.
+    std::ofstream(note, std::ios::binary) << std::string("\0\xff garbage\n", 11);
+    EXPECT_TRUE(content::CheckedAssets(root, note).NeedsCheck());
+    content::CheckedAssets(root, note).Passed();
+    EXPECT_FALSE(content::CheckedAssets(root, note).NeedsCheck());
+}
+
+// A run with a data folder keeps the note there; one without keeps it in the cache folder,
+// one note per assets folder however it is spelled; with neither folder there is none.
+TEST_F(AssetCheckTest, TheNoteLivesInTheDataFolderElseInTheCacheFolderPerAssetsFolder) {
+    const fs::path cache = root / "cache";
+    EXPECT_EQ(content::CheckedAssetsNote(root / "data", cache, root),
+              root / "data" / "checked-assets.txt");
+    EXPECT_TRUE(content::CheckedAssetsNote({}, {}, root).empty());
+
+    const fs::path mine = content::CheckedAssetsNote({}, cache, root);
+    EXPECT_EQ(mine.parent_path(), cache);
+    EXPECT_EQ(content::CheckedAssetsNote({}, cache, root / "sprites" / ".."), mine);
+    EXPECT_NE(content::CheckedAssetsNote({}, cache, root / "sprites"), mine);
+
+    // Written where it is named, though the cache folder did not exist yet.
+    content::CheckedAssets(root, mine).Passed();
+    EXPECT_FALSE(content::CheckedAssets(root, mine).NeedsCheck());
 }
 
 }  // namespace

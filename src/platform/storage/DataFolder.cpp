@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace qb {
 
 std::filesystem::path DefaultDataFolder() {
@@ -11,6 +13,16 @@ std::filesystem::path DefaultDataFolder() {
     std::filesystem::path out(path);
     SDL_free(path);
     return out;
+}
+
+std::filesystem::path CacheFolder() {
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME");
+        cache && std::filesystem::path(cache).is_absolute())
+        return std::filesystem::path(cache) / "quellbrook";
+    if (const char* home = std::getenv("HOME"); home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".cache" / "quellbrook";
+    return {};
 }
 
 }  // namespace qb
