@@ -187,21 +187,26 @@ std::string_view JsonKindName(const Json& value) {
 }
 
 float AsFloat(const Json& value, const JsonContext& ctx, float min, float max) {
-    const std::string expected = "a number" + RangeText(min, max);
-    if (!value.is_number()) ctx.Fail("expected " + expected + ", " + Got(value));
+    // The message is only put together for a value that fails: designer files hold
+    // thousands of numbers, and formatting the range of each cost more than reading it.
+    const auto fail = [&] {
+        ctx.Fail("expected a number" + RangeText(min, max) + ", " + Got(value));
+    };
+    if (!value.is_number()) fail();
     const double d = value.get<double>();
     const auto f = static_cast<float>(d);
-    if (!std::isfinite(f) || d < min || d > max)
-        ctx.Fail("expected " + expected + ", " + Got(value));
+    if (!std::isfinite(f) || d < min || d > max) fail();
     return f;
 }
 
 int AsInt(const Json& value, const JsonContext& ctx, int min, int max) {
-    std::string expected = "an integer";
-    if (min != std::numeric_limits<int>::min() || max != std::numeric_limits<int>::max()) {
-        expected += " from " + std::to_string(min) + " to " + std::to_string(max);
-    }
-    if (!value.is_number()) ctx.Fail("expected " + expected + ", " + Got(value));
+    const auto fail = [&] {
+        std::string expected = "an integer";
+        if (min != std::numeric_limits<int>::min() || max != std::numeric_limits<int>::max())
+            expected += " from " + std::to_string(min) + " to " + std::to_string(max);
+        ctx.Fail("expected " + expected + ", " + Got(value));
+    };
+    if (!value.is_number()) fail();
     // Compare as doubles so values past the int range are caught before the cast.
     double d;
     if (value.is_number_unsigned()) {
@@ -211,8 +216,7 @@ int AsInt(const Json& value, const JsonContext& ctx, int min, int max) {
     } else {
         d = value.get<double>();
     }
-    if (!std::isfinite(d) || std::floor(d) != d || d < min || d > max)
-        ctx.Fail("expected " + expected + ", " + Got(value));
+    if (!std::isfinite(d) || std::floor(d) != d || d < min || d > max) fail();
     return static_cast<int>(d);
 }
 
@@ -277,7 +281,9 @@ const Json& Field(const Json& obj, std::string_view key, const JsonContext& ctx)
 
 float ReadFloat(const Json& obj, std::string_view key, const JsonContext& ctx, float min,
                 float max) {
-    return AsFloat(Require(obj, key, ctx, "a number" + RangeText(min, max)), ctx.At(key), min, max);
+    const Json* value = Find(obj, key, ctx);
+    if (value == nullptr) ctx.At(key).Fail("expected a number" + RangeText(min, max) + ", missing");
+    return AsFloat(*value, ctx.At(key), min, max);
 }
 
 int ReadInt(const Json& obj, std::string_view key, const JsonContext& ctx, int min, int max) {
