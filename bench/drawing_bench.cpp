@@ -26,8 +26,10 @@
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Report.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonDecomposer.h"
+#include "platform/physics/TargetJoint2D.h"
 
 namespace {
 
@@ -85,6 +87,30 @@ class Scene {
     }
     DrawingManager& manager() { return *DrawingManager::instance; }
     void PointerAt(qb::Vec2 p) { manager().mousePointer->transform().SetPosition(p); }
+    /// Starts a stroke at `p` as a touch does: with `pulled`, the pointer then follows the
+    /// finger on its target joint as a solid circle of the line's width, so the stroke
+    /// slides along blocks instead of passing through them (what the game's drawing does);
+    /// otherwise every point is placed exactly where the finger is.
+    void StartStroke(qb::Vec2 p, bool pulled) {
+        pulled_ = pulled;
+        PointerAt(p);
+        qb::GameObject& pointer = *manager().mousePointer;
+        if (pulled) {
+            const float w = manager().widthEnd;
+            pointer.transform().SetLocalScale({w, w, w});
+            pointer.GetComponent<qb::CircleCollider2D>()->SetIsTrigger(false);
+            pointer.GetComponent<qb::TargetJoint2D>()->SetTarget(p);
+        }
+        manager().StarPrefab();
+    }
+    /// The finger at `p`: the pointer goes there at once, or is pulled there by the steps.
+    void FingerAt(qb::Vec2 p) {
+        if (pulled_) {
+            manager().mousePointer->GetComponent<qb::TargetJoint2D>()->SetTarget(p);
+        } else {
+            PointerAt(p);
+        }
+    }
     /// Starts a stroke and grows it to `points` accepted points.
     void Grow(int points) {
         PointerAt(pattern_(0));
@@ -108,6 +134,7 @@ class Scene {
 
   private:
     Pattern pattern_;
+    bool pulled_ = false;
 };
 
 void AcceptedPoint(benchmark::State& state, bool tapered, Pattern pattern) {
@@ -154,11 +181,14 @@ BENCHMARK(BM_AcceptedPointTapered)
 // The drawing step alone (outline and collider points), without the shape rebuild.
 // The worst frame while drawing a whole stroke from its first point, finish included: each
 // accepted point with the physics step after it, then EndDrawing and its step. Counters:
-// worst_ms (the longest of those frames), mean_ms per point and finish_ms.
+// worst_ms (the longest of those frames), mean_ms per point and finish_ms. With "pulled" 1
+// the pointer follows the finger on its joint as in play (see Scene::StartStroke), one
+// frame per finger position; the points it accepts are counted in accepted_points.
 void BM_WorstFrameWhileDrawing(benchmark::State& state) {
     static constexpr Pattern kPatterns[] = {WavePoint, RowsPoint, StarPoint, LoopsPoint};
     const int points = static_cast<int>(state.range(0));
     const Pattern pattern = kPatterns[state.range(1)];
+    const bool pulled = state.range(2) != 0;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
@@ -169,18 +199,18 @@ void BM_WorstFrameWhileDrawing(benchmark::State& state) {
         state.PauseTiming();
         scene.reset();
         scene.emplace(false, pattern);
-        scene->PointerAt(pattern(0));
-        scene->manager().StarPrefab();
+        scene->StartStroke(pattern(0), pulled);
         state.ResumeTiming();
         for (int i = 1; i <= points; ++i) {
             const auto t0 = Clock::now();
-            scene->AddPoint(i);
+            scene->FingerAt(pattern(i));
+            scene->manager().DrawVisibleLine();
             Scene::ForceShapes();
             const double frame = ms(Clock::now() - t0);
             worst = std::max(worst, frame);
             total += frame;
         }
-        scene->PointerAt(scene->Point(points + 1));
+        if (!pulled) scene->PointerAt(scene->Point(points + 1));
         const auto t0 = Clock::now();
         scene->manager().EndDrawing();
         Scene::ForceShapes();
@@ -190,10 +220,12 @@ void BM_WorstFrameWhileDrawing(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["mean_ms"] = total / std::max(1.0, double(points) * double(state.iterations()));
     state.counters["finish_ms"] = finish;
+    state.counters["accepted_points"] =
+        static_cast<double>(scene ? scene->manager().newVerticies.size() : 0);
 }
 BENCHMARK(BM_WorstFrameWhileDrawing)
-    ->ArgsProduct({{1000, 2000}, {0, 1, 2, 3}})
-    ->ArgNames({"points", "stroke"})
+    ->ArgsProduct({{1000, 2000}, {0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"points", "stroke", "pulled"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
