@@ -581,7 +581,18 @@ bool Renderer::EnsureLayer(int w, int h) {
     if (layer_ != nullptr && layerW_ == w && layerH_ == h) return true;
     DropLayer();
     if (w <= 0 || h <= 0) return false;
-    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // SDL's software renderer copies a layer in the window's own format with a plain memory
+    // copy; in another format every pixel is converted. The layer is opaque, so a format
+    // without alpha loses nothing, and drawing into it blends as drawing into the window does.
+    const Uint32 windowFormat =
+        software_ && window_ != nullptr ? SDL_GetWindowPixelFormat(window_) : 0;
+    if (windowFormat != 0 && windowFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        layer_ = SDL_CreateTexture(renderer_, windowFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (layer_ == nullptr) {
+        layer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
     if (layer_ == nullptr) return false;
     layerW_ = w;
     layerH_ = h;
