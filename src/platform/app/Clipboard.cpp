@@ -1,6 +1,6 @@
 #include "platform/app/Clipboard.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include "platform/core/Runtime.h"
 

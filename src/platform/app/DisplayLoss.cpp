@@ -1,6 +1,6 @@
 #include "platform/app/DisplayLoss.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "platform/app/WindowRunner.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
 #include <cstdio>

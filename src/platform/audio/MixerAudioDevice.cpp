@@ -1,6 +1,6 @@
 #include "platform/audio/MixerAudioDevice.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/core/AssetPaths.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <optional>
 
@@ -24,13 +24,16 @@ fs::path Absolute(const fs::path& p) {
 }  // namespace
 
 fs::path ExecutableDir() {
+    // Linux says where the program is without SDL, so a headless run need not load it.
+    std::error_code ec;
+    if (const fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec)
+        return Absolute(self.parent_path());
     // SDL_GetBasePath needs no initialised subsystem and knows each platform's way.
     if (char* base = SDL_GetBasePath()) {
         fs::path dir(base);
         SDL_free(base);
         return Absolute(dir);
     }
-    std::error_code ec;
     return fs::current_path(ec);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/render/ImageLibrary.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 #include <SDL_image.h>
 
 #include <mutex>

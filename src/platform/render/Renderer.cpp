@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "platform/core/AssetPaths.h"
 #include "platform/render/ImageLibrary.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,6 @@
 #include "platform/render/TextCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
 #include <fstream>

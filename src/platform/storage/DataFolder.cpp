@@ -1,6 +1,6 @@
 #include "platform/storage/DataFolder.h"
 
-#include <SDL.h>
+#include "platform/core/SdlLibrary.h"
 
 #include <cstdlib>
 

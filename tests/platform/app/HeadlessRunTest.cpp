@@ -107,3 +107,27 @@ TEST_F(HeadlessRunTest, AWindowRunFeedsTheScriptAndWritesItsReport) {
         << scenes;
     EXPECT_EQ(scenes, scenesOf(ReadFile(dir / "headless.json")));
 }
+
+// A headless run, menu or level, draws and plays nothing, so it never loads SDL and the
+// libraries behind it; a headless screenshot does, when it first draws.
+TEST_F(HeadlessRunTest, OnlyARunThatDrawsLoadsSdl) {
+    std::ofstream(dir / "play.json") << R"({"events":[{"frame":30,"tap":"btnPlay"}]})";
+    const struct {
+        std::string args;
+        bool loadsSdl;
+    } runs[] = {
+        {"--headless --frames 90 --input " + (dir / "play.json").string(), false},
+        {"--headless --level 2 --frames 30", false},
+        {"--headless --level 2 --frames 2 --screenshot " + (dir / "shot.png").string(), true},
+    };
+    for (const auto& run : runs) {
+        const fs::path loaded = dir / "loaded.txt";
+        const std::string cmd = "LD_DEBUG=files " + std::string(QB_BINARY) + " " + run.args +
+                                " >/dev/null 2>" + loaded.string();
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << run.args;
+        const std::string log = ReadFile(loaded);
+        EXPECT_NE(log.find("libstdc++"), std::string::npos) << run.args;
+        EXPECT_EQ(log.find("libSDL2-2.0.so") != std::string::npos, run.loadsSdl) << run.args;
+        EXPECT_EQ(log.find("libSDL2_ttf") != std::string::npos, run.loadsSdl) << run.args;
+    }
+}
