@@ -60,6 +60,7 @@ void* SdlSymbol(const char* name);
 #define SDL_GetWindowFlags QB_SDL_FUNCTION(SDL_GetWindowFlags)
 #define SDL_GetWindowFromID QB_SDL_FUNCTION(SDL_GetWindowFromID)
 #define SDL_GetWindowID QB_SDL_FUNCTION(SDL_GetWindowID)
+#define SDL_GetWindowPixelFormat QB_SDL_FUNCTION(SDL_GetWindowPixelFormat)
 #define SDL_GetWindowPosition QB_SDL_FUNCTION(SDL_GetWindowPosition)
 #define SDL_GetWindowSize QB_SDL_FUNCTION(SDL_GetWindowSize)
 #define SDL_HasClipboardText QB_SDL_FUNCTION(SDL_HasClipboardText)
