@@ -40,7 +40,7 @@ Json LineJson(const DrawingManager& manager) {
     line["centerOfMass"] = body ? Point(body->centerOfMass()) : Json(nullptr);
     if (object) {
         const std::string layerName = qb::Layers::LayerToName(object->layer);
-        line["layer"] = layerName.empty() ? Json(object->layer) : Json(layerName);
+        line["layer"] = layerName.empty() ? Json(static_cast<int>(object->layer)) : Json(layerName);
         line["position"] = Point(object->transform().position().xy());
         line["rotation"] = qb::ReportNumber(object->transform().rotation());
     } else {

@@ -2,6 +2,7 @@
 // Objects are owned by the runtime; hold them through Ref<GameObject>.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,29 @@
 
 namespace qb {
 
+/// A scene object's layer, read and assigned as an int. Changes are counted for the whole
+/// process, so that physics looks at its colliders' layers only after one.
+class ObjectLayer {
+  public:
+    ObjectLayer() = default;
+    ObjectLayer(const ObjectLayer& other) = default;
+    operator int() const { return value_; }
+    ObjectLayer& operator=(int layer) {
+        if (layer != value_) {
+            value_ = layer;
+            changes_.fetch_add(1, std::memory_order_relaxed);
+        }
+        return *this;
+    }
+    ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
+    /// Layer changes of any object so far.
+    static uint64_t changes() { return changes_.load(std::memory_order_relaxed); }
+
+  private:
+    int value_ = 0;
+    static inline std::atomic<uint64_t> changes_{0};
+};
+
 class GameObject final : public Object {
   public:
     explicit GameObject(std::string objectName) : name(std::move(objectName)) {}
@@ -21,7 +45,7 @@ class GameObject final : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

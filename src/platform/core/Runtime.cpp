@@ -111,6 +111,7 @@ GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void Runtime::OnComponentAttached(Component& c) {
+    ++componentsAttached_;
     Register(c);
     for (auto& list : passLists_)
         list.push_back(c.handle());
@@ -332,7 +333,7 @@ std::vector<GameObject*> Runtime::Objects() const {
 
 void Runtime::ForEachComponent(Pass pass, void (*fn)(Component&)) {
     static constexpr uint16_t kEmptyBit[] = {Component::kNoFixedUpdate, Component::kNoUpdate,
-                                                  Component::kNoLateUpdate};
+                                             Component::kNoLateUpdate};
     const uint16_t empty = kEmptyBit[static_cast<int>(pass)];
     std::vector<Handle>& list = passLists_[static_cast<size_t>(pass)];
     // The snapshot lives in a member so that a pass allocates nothing.

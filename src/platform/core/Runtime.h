@@ -101,6 +101,11 @@ class Runtime {
     void OnActiveChanged(GameObject& object, bool wasActive);
     void OnEnabledChanged(Component& c);
     void OnParentChanged(GameObject& object);
+    /// Components attached so far: a change means some object may have gained a hook.
+    uint64_t componentsAttached() const { return componentsAttached_; }
+    /// Where changes of watched transforms go (set by the system that watches them).
+    TransformWatcher* transformWatcher() const { return transformWatcher_; }
+    void SetTransformWatcher(TransformWatcher* watcher) { transformWatcher_ = watcher; }
 
   private:
     void Register(Object& object);
@@ -138,6 +143,8 @@ class Runtime {
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
     int buildDepth_ = 0;
+    uint64_t componentsAttached_ = 0;
+    TransformWatcher* transformWatcher_ = nullptr;
     bool shuttingDown_ = false;
     bool quitRequested_ = false;
     double accumulator_ = 0.0;

@@ -14,6 +14,10 @@ uint64_t g_transformClock = 0;  // one counter for all, so versions never repeat
 
 void Transform::Touch() {
     version_ = ++g_transformClock;
+    if (watched_ && !changeNoted_) {
+        if (TransformWatcher* watcher = owner_.runtime().transformWatcher())
+            changeNoted_ = watcher->OnWatchedTransformChanged(*this);
+    }
     for (Transform* c : children_)
         c->Touch();
 }

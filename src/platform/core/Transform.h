@@ -10,6 +10,19 @@
 namespace qb {
 
 class GameObject;
+class Transform;
+
+/// Told about changes of the transforms it watches, so that it can visit only what moved
+/// (physics: the bodies and colliders game code moved since the last step).
+class TransformWatcher {
+  public:
+    /// A watched transform or one of its ancestors changed, for the first time since its
+    /// note was cleared. Returns whether it took note (a change it ignores asks again).
+    virtual bool OnWatchedTransformChanged(Transform& t) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
   public:
@@ -61,6 +74,10 @@ class Transform {
 
     /// Bumped on every change of this transform; physics uses it to notice moves.
     uint64_t version() const { return version_; }
+    /// Changes of a watched transform go to the runtime's transform watcher, if it has one.
+    void SetWatched(bool watched) { watched_ = watched; }
+    /// The watcher has dealt with the change it took note of: the next one is told again.
+    void ClearChangeNote() { changeNoted_ = false; }
 
   private:
     friend class Runtime;
@@ -73,6 +90,8 @@ class Transform {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    bool watched_ = false;
+    bool changeNoted_ = false;
 };
 
 }  // namespace qb

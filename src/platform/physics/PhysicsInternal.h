@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Layers.h"
 
@@ -89,6 +90,11 @@ struct BodyRecord {
     float savedAngularVelocity = 0.0f;
     bool restoreVelocity = false;
     bool restoreAngularVelocity = false;
+    bool queued = false;       // in the world's queue for the next sync
+    bool synced = false;       // looked at by this step's sync before the step
+    bool syncPose = false;     // its object or a collider's moved, or a layer changed
+    bool wasAwake = false;     // awake after the last step that looked at it
+    bool constrained = false;  // frozen rotation or axes: velocities fixed every step
 
     bool isImplicitStatic() const { return rigidbody.IsNull(); }
 };
@@ -143,7 +149,7 @@ struct PairKey {
     constexpr auto operator<=>(const PairKey&) const = default;
 };
 
-class PhysicsWorldImpl {
+class PhysicsWorldImpl final : public TransformWatcher {
   public:
     PhysicsWorldImpl(PhysicsWorld& owner, Runtime& runtime);
     ~PhysicsWorldImpl();
@@ -208,6 +214,10 @@ class PhysicsWorldImpl {
 
     // --- stepping ---------------------------------------------------------------------
     void Step(float dt);
+    /// The body has something for the next sync to apply (a MovePosition, a MoveRotation).
+    void QueueSync(BodyRecord& rec);
+    /// Game code moved a body's or collider's object (or an ancestor of it).
+    bool OnWatchedTransformChanged(Transform& t) override;
 
     // --- contacts ---------------------------------------------------------------------
     bool HasPair(const PairKey& key) const;
@@ -255,6 +265,15 @@ class PhysicsWorldImpl {
         uint64_t a, b;
         Vec2 relativeVelocity;  // of b minus a, before the solver
     };
+    /// The touching contacts of one pair of colliders: current_[first, last).
+    struct PairGroup {
+        PairKey key;
+        uint32_t first = 0, last = 0;
+        bool hearsStay = false;  // a side may have the stay hook, as last checked
+        bool entered = false;    // began touching in the step that grouped it
+        int32_t stayEvent = -1;  // its Stay in events_ this step, if it hears it; or kNoStay
+    };
+    static constexpr int32_t kNoStay = -2;
 
     BodyRecord& CreateRecord(GameObject& object, Handle rigidbody, b2BodyType type);
     /// Sets the listeners on the world and makes its anchor body.
@@ -274,12 +293,22 @@ class PhysicsWorldImpl {
     void FillFilter(const Collider2D& c, b2Filter& filter) const;
     void FlushSlow();
     void SyncBeforeStep(float dt);
+    void SyncRecord(BodyRecord& rec, float dt);
+    /// Game code moved the record's object or colliders: the body and shapes follow.
+    void SyncPose(BodyRecord& rec);
     void SyncAfterStep();
+    /// Keeps constrained_ in step with the record's frozen rotation and axes.
+    void UpdateConstrained(BodyRecord& rec, uint32_t freezeAxes);
     void SortWriteOrder();
     void CollectContacts();
+    /// After contacts began or ended: groups the touching contacts by pair again and makes
+    /// the Enter and Exit events.
+    void RegroupContacts();
+    bool MayHearStay(const PairKey& key) const;
     void FillPoints(const CurrentContact* first, const CurrentContact* last, Event& ev);
     void DeliverEvents();
-    void DeliverSide(const Event& ev, bool sideA);
+    /// Both sides of one event, each if something may hear it; false if neither may.
+    bool DeliverBothSides(const Event& ev);
     void DeliverExitNow(const PairKey& key);
     static Component::ContactHook HookOf(EventKind kind, bool trigger);
     /// False when the collider is gone or nothing on its object or its body's object may
@@ -293,6 +322,14 @@ class PhysicsWorldImpl {
     std::vector<BodyRecord*> writeOrder_;                    // non-static, parents first
     bool writeOrderDirty_ = true;
     std::vector<Handle> dirtyColliders_;
+    // What the next sync looks at: objects game code moved, records with a move to apply,
+    // records with frozen rotation or axes, and every record after a change of any layer.
+    std::vector<Handle> movedObjects_;
+    std::vector<BodyRecord*> queuedRecords_;
+    std::vector<BodyRecord*> constrained_;
+    std::vector<BodyRecord*> syncList_;  // this step's, by index
+    uint64_t seenLayerChanges_ = ~uint64_t{0};
+    const BodyRecord* writing_ = nullptr;  // the record whose pose is being written back
     std::vector<Handle> joints_;
     bool pendingWork_ = false;
     bool stepping_ = false;
@@ -304,7 +341,15 @@ class PhysicsWorldImpl {
     // Contact tracking: pairs_ is the touching set after the last step (sorted).
     std::vector<PairKey> pairs_;
     std::vector<b2Contact*> touching_;  // kept by BeginContact / EndContact
+    // touching_ sorted by pair, and its pairs: made again only after touching_ or a pair's
+    // kind changed, so a step in which no contact begins or ends costs only its stays.
     std::vector<CurrentContact> current_;
+    std::vector<PairGroup> groups_;
+    bool contactsChanged_ = true;
+    bool delivering_ = false;  // ended contacts are taken out of current_ meanwhile
+    // What the stay listeners were last checked against: a change of either may add one.
+    uint64_t stayCheckMutations_ = ~uint64_t{0};
+    uint64_t stayCheckAttached_ = ~uint64_t{0};
     std::vector<PairKey> nextPairs_;
     std::vector<Event> events_;
     std::vector<ContactPoint2D> pointsA_;  // per event, as collider a sees them

@@ -95,6 +95,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, Runtime& rt)
     std::fill(std::begin(layerMasks), std::end(layerMasks), 0xffffffffu);
     listener_ = std::make_unique<Listener>(*this);
     HookWorld();
+    runtime.SetTransformWatcher(this);
 }
 
 void PhysicsWorldImpl::HookWorld() {
@@ -113,6 +114,7 @@ void PhysicsWorldImpl::RenewIfEmpty() {
     std::construct_at(&world, gravity);
     HookWorld();
     pairs_.clear();
+    contactsChanged_ = true;
     worldUsed_ = false;
 }
 
@@ -133,6 +135,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     world.SetContactListener(nullptr);
     world.SetDestructionListener(nullptr);
     world.SetContactFilter(nullptr);
+    if (runtime.transformWatcher() == this) runtime.SetTransformWatcher(nullptr);
 }
 
 }  // namespace qb

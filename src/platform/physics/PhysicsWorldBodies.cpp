@@ -62,6 +62,7 @@ BodyRecord& PhysicsWorldImpl::CreateRecord(GameObject& object, Handle rigidbody,
     def.angle = t.rotation() * kDeg2Rad;
     def.userData.pointer = (rigidbody.IsNull() ? object.handle() : rigidbody).Pack();
     rec->body = world.CreateBody(&def);
+    object.transform().SetWatched(true);
     rec->syncedVersion = t.version();
     rec->writtenPos = def.position;
     rec->writtenAngle = def.angle;
@@ -76,6 +77,9 @@ void PhysicsWorldImpl::DestroyRecord(BodyRecord& rec) {
     assert(!world.IsLocked());
     world.DestroyBody(rec.body);  // joints on it say goodbye first
     if (rec.isImplicitStatic()) staticRecords_.erase(rec.object);
+    if (rec.queued) std::erase(queuedRecords_, &rec);
+    if (rec.constrained) std::erase(constrained_, &rec);
+    if (rec.synced) std::erase(syncList_, &rec);
     const size_t i = rec.index;
     if (i + 1 != records_.size()) {
         std::swap(records_[i], records_.back());
@@ -240,6 +244,7 @@ void PhysicsWorldImpl::UpdateFreeze(BodyRecord& rec, bool posed) {
     if (rb && rec.body->GetType() == b2_dynamicBody) {
         axes = static_cast<uint32_t>(rb->constraints_) & 3u;
     }
+    UpdateConstrained(rec, axes);
     if (axes == rec.freezeAxes && !(axes && posed)) return;
     if (rec.freezeJoint) {
         world.DestroyJoint(rec.freezeJoint);
@@ -259,6 +264,18 @@ void PhysicsWorldImpl::UpdateFreeze(BodyRecord& rec, bool posed) {
         def.stiffness = 0.0f;
         def.damping = 0.0f;
         rec.freezeJoint = world.CreateJoint(&def);
+    }
+}
+
+void PhysicsWorldImpl::UpdateConstrained(BodyRecord& rec, uint32_t freezeAxes) {
+    const Rigidbody2D* rb = RigidbodyOf(rec);
+    const bool constrained = rb && (rb->freezeRotation() || freezeAxes != 0);
+    if (constrained == rec.constrained) return;
+    rec.constrained = constrained;
+    if (constrained) {
+        constrained_.push_back(&rec);
+    } else {
+        std::erase(constrained_, &rec);
     }
 }
 

@@ -41,6 +41,7 @@ BodyRecord* PhysicsWorldImpl::RecordFor(Collider2D& c) {
 void PhysicsWorldImpl::AttachCollider(Collider2D& c) {
     if (c.attached_) return;
     BodyRecord* rec = RecordFor(c);
+    c.transform().SetWatched(true);
     c.attached_ = rec;
     rec->colliders.push_back(&c);
     c.builtLayer_ = c.gameObject().layer;
@@ -59,6 +60,7 @@ void PhysicsWorldImpl::DetachCollider(Collider2D& c, bool deliverExits) {
     ++mutations_;
     const uint64_t me = c.handle().Pack();
     std::vector<PairKey> ended;
+    contactsChanged_ = true;
     if (deliverExits) {
         for (const PairKey& k : pairs_) {
             if (k.a == me || k.b == me) ended.push_back(k);
@@ -339,6 +341,7 @@ void PhysicsWorldImpl::UpdateFixtureFlags(Collider2D& c) {
         if (f->IsSensor() != c.isTrigger_) {
             f->SetSensor(c.isTrigger_);
             sensorChanged = true;
+            contactsChanged_ = true;  // its pairs turn between trigger and solid
         }
         f->SetFriction(c.material_.friction);
         f->SetRestitution(c.material_.bounciness);

@@ -1,4 +1,6 @@
 // Contact tracking and call-back delivery: touching pairs after each step, enter/stay/exit.
+// The pairs are worked out again only after contacts began or ended; a step without that
+// costs only the stays that something may hear.
 #include "platform/physics/PhysicsInternal.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@ void PhysicsWorldImpl::RecordBegin(b2Contact* contact) {
     // Box2D ends every contact it began (when shapes part, and when fixtures, bodies or
     // their pairing go away), so this list is exactly the touching contacts.
     touching_.push_back(contact);
+    contactsChanged_ = true;
     if (!stepping_) return;
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -33,6 +36,13 @@ void PhysicsWorldImpl::RecordBegin(b2Contact* contact) {
 }
 
 void PhysicsWorldImpl::RecordEnd(b2Contact* contact) {
+    contactsChanged_ = true;
+    if (delivering_) {
+        // A handler destroyed it: stays worked out later in this delivery must not read it.
+        for (CurrentContact& cc : current_) {
+            if (cc.contact == contact) cc.contact = nullptr;
+        }
+    }
     for (size_t i = touching_.size(); i-- > 0;) {
         if (touching_[i] != contact) continue;
         touching_[i] = touching_.back();
@@ -62,6 +72,36 @@ bool PhysicsWorldImpl::IsTouchingLayers(uint64_t collider, LayerMask layers) con
 }
 
 void PhysicsWorldImpl::CollectContacts() {
+    events_.clear();
+    pointsA_.clear();
+    const bool regrouped = contactsChanged_;
+    if (regrouped) RegroupContacts();
+    // Stays only for pairs with a side that may hear them; which those are can change only
+    // with the pairs, a new component or a change of colliders, bodies or the hierarchy.
+    const uint64_t attached = runtime.componentsAttached();
+    if (regrouped || stayCheckMutations_ != mutations_ || stayCheckAttached_ != attached) {
+        stayCheckMutations_ = mutations_;
+        stayCheckAttached_ = attached;
+        for (PairGroup& g : groups_)
+            g.hearsStay = MayHearStay(g.key);
+    }
+    for (PairGroup& g : groups_) {
+        g.stayEvent = -1;
+        if (g.entered) {
+            g.entered = false;  // an enter this step, no stay yet
+            g.stayEvent = kNoStay;
+            continue;
+        }
+        if (!g.hearsStay) continue;
+        Event ev = MakeEvent(EventKind::Stay, g.key);
+        FillPoints(&current_[g.first], &current_[g.last], ev);
+        g.stayEvent = static_cast<int32_t>(events_.size());
+        events_.push_back(ev);
+    }
+}
+
+void PhysicsWorldImpl::RegroupContacts() {
+    contactsChanged_ = false;
     current_.clear();
     for (b2Contact* contact : touching_) {
         if (!contact->IsTouching()) continue;
@@ -77,17 +117,27 @@ void PhysicsWorldImpl::CollectContacts() {
                   return x.key < y.key || (x.key == y.key && x.order < y.order);
               });
 
-    events_.clear();
-    pointsA_.clear();
+    groups_.clear();
     nextPairs_.clear();
     size_t i = 0, j = 0;
     const size_t n = current_.size(), m = pairs_.size();
     while (i < n || j < m) {
-        if (i < n && (j >= m || current_[i].key < pairs_[j])) {
-            size_t end = i + 1;
-            while (end < n && current_[end].key == current_[i].key)
-                ++end;
-            Event ev = MakeEvent(EventKind::Enter, current_[i].key);
+        if (j < m && (i >= n || pairs_[j] < current_[i].key)) {
+            events_.push_back(MakeEvent(EventKind::Exit, pairs_[j]));
+            ++j;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < n && current_[end].key == current_[i].key)
+            ++end;
+        PairGroup group;
+        group.key = current_[i].key;
+        group.first = static_cast<uint32_t>(i);
+        group.last = static_cast<uint32_t>(end);
+        if (j < m && pairs_[j] == group.key) {
+            ++j;  // touching before and now: a stay
+        } else {
+            Event ev = MakeEvent(EventKind::Enter, group.key);
             FillPoints(&current_[i], &current_[end], ev);
             for (const BeginRecord& b : begins_) {
                 if (b.a == ev.key.a && b.b == ev.key.b) {
@@ -96,24 +146,18 @@ void PhysicsWorldImpl::CollectContacts() {
                 }
             }
             events_.push_back(ev);
-            nextPairs_.push_back(ev.key);
-            i = end;
-        } else if (j < m && (i >= n || pairs_[j] < current_[i].key)) {
-            events_.push_back(MakeEvent(EventKind::Exit, pairs_[j]));
-            ++j;
-        } else {
-            size_t end = i + 1;
-            while (end < n && current_[end].key == current_[i].key)
-                ++end;
-            Event ev = MakeEvent(EventKind::Stay, current_[i].key);
-            FillPoints(&current_[i], &current_[end], ev);
-            events_.push_back(ev);
-            nextPairs_.push_back(ev.key);
-            i = end;
-            ++j;
+            group.entered = true;
         }
+        groups_.push_back(group);
+        nextPairs_.push_back(group.key);
+        i = end;
     }
     pairs_.swap(nextPairs_);
+}
+
+bool PhysicsWorldImpl::MayHearStay(const PairKey& key) const {
+    const Component::ContactHook hook = HookOf(EventKind::Stay, key.trigger != 0);
+    return MayHear(key.a, hook) || MayHear(key.b, hook);
 }
 
 void PhysicsWorldImpl::FillPoints(const CurrentContact* first, const CurrentContact* last,
@@ -123,6 +167,7 @@ void PhysicsWorldImpl::FillPoints(const CurrentContact* first, const CurrentCont
     bool haveVelocity = false;
     for (const CurrentContact* cc = first; cc != last; ++cc) {
         b2Contact* contact = cc->contact;
+        if (!contact) continue;  // destroyed by a handler earlier in the delivery
         const b2Manifold* manifold = contact->GetManifold();
         if (manifold->pointCount == 0) continue;
         b2WorldManifold wm;
@@ -152,30 +197,51 @@ void PhysicsWorldImpl::FillPoints(const CurrentContact* first, const CurrentCont
 }
 
 void PhysicsWorldImpl::DeliverEvents() {
+    delivering_ = true;
     // Exits first, so that leaving one zone and entering the next in the same step ends
-    // inside the new one; stays last.
-    for (EventKind kind : {EventKind::Exit, EventKind::Enter, EventKind::Stay}) {
+    // inside the new one; stays last, in the order of their pairs.
+    for (EventKind kind : {EventKind::Exit, EventKind::Enter}) {
         for (size_t e = 0; e < events_.size(); ++e) {
-            if (events_[e].kind != kind) continue;
-            const Event ev = events_[e];
-            const Component::ContactHook hook = HookOf(kind, ev.key.trigger != 0);
-            const ContactPoint2D* pa = ev.pointCount ? &pointsA_[ev.pointStart] : nullptr;
-            if (MayHear(ev.key.a, hook))
-                Deliver(kind, ev.key, ev.key.a, ev.key.b, pa, ev.pointCount, ev.relativeVelocity);
-            // Asked after the first side's handlers ran, as they may have added listeners.
-            if (!MayHear(ev.key.b, hook)) continue;
-            if (!pa) {
-                Deliver(kind, ev.key, ev.key.b, ev.key.a, nullptr, 0, -ev.relativeVelocity);
-                continue;
-            }
-            // The other side sees the same points with the normals turned round.
-            flipped_.assign(pa, pa + ev.pointCount);
-            for (ContactPoint2D& cp : flipped_)
-                cp.normal = -cp.normal;
-            Deliver(kind, ev.key, ev.key.b, ev.key.a, flipped_.data(), ev.pointCount,
-                    -ev.relativeVelocity);
+            if (events_[e].kind == kind) DeliverBothSides(events_[e]);
         }
     }
+    // A handler that added a component or changed colliders or the hierarchy may have
+    // given a pair its first stay listener: those pairs are looked at again.
+    const bool listenersMayHaveGrown =
+        stayCheckMutations_ != mutations_ || stayCheckAttached_ != runtime.componentsAttached();
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        if (groups_[g].stayEvent >= 0) {
+            const bool heard = DeliverBothSides(events_[static_cast<size_t>(groups_[g].stayEvent)]);
+            if (g < groups_.size()) groups_[g].hearsStay = heard;
+        } else if (groups_[g].stayEvent != kNoStay && listenersMayHaveGrown &&
+                   MayHearStay(groups_[g].key)) {
+            Event ev = MakeEvent(EventKind::Stay, groups_[g].key);
+            FillPoints(&current_[groups_[g].first], &current_[groups_[g].last], ev);
+            DeliverBothSides(ev);
+        }
+    }
+    delivering_ = false;
+}
+
+bool PhysicsWorldImpl::DeliverBothSides(const Event& ev) {
+    const Component::ContactHook hook = HookOf(ev.kind, ev.key.trigger != 0);
+    const ContactPoint2D* pa = ev.pointCount ? &pointsA_[ev.pointStart] : nullptr;
+    const bool heardA = MayHear(ev.key.a, hook);
+    if (heardA)
+        Deliver(ev.kind, ev.key, ev.key.a, ev.key.b, pa, ev.pointCount, ev.relativeVelocity);
+    // Asked after the first side's handlers ran, as they may have added listeners.
+    if (!MayHear(ev.key.b, hook)) return heardA;
+    if (!pa) {
+        Deliver(ev.kind, ev.key, ev.key.b, ev.key.a, nullptr, 0, -ev.relativeVelocity);
+        return true;
+    }
+    // The other side sees the same points with the normals turned round.
+    flipped_.assign(pa, pa + ev.pointCount);
+    for (ContactPoint2D& cp : flipped_)
+        cp.normal = -cp.normal;
+    Deliver(ev.kind, ev.key, ev.key.b, ev.key.a, flipped_.data(), ev.pointCount,
+            -ev.relativeVelocity);
+    return true;
 }
 
 bool PhysicsWorldImpl::MayHear(uint64_t collider, Component::ContactHook hook) const {

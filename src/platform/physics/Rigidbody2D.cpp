@@ -224,6 +224,7 @@ void Rigidbody2D::MovePosition(Vec2 position) {
     }
     record_->hasMovePosition = true;
     record_->movePosition = ToB2(position);
+    record_->world->QueueSync(*record_);
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -234,6 +235,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
     }
     record_->hasMoveRotation = true;
     record_->moveAngle = degrees * kDeg2Rad;
+    record_->world->QueueSync(*record_);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {

@@ -204,6 +204,34 @@ TEST_F(BodyTest, TransformMovesTeleportBodiesAndChildBodiesKeepTheirOwnPose) {
     EXPECT_NEAR(rb->rotation(), 45.0f, 1e-3f);
 }
 
+TEST_F(BodyTest, SleepingBodiesKeepTheirPoseAndFollowMovesOfTheirObjectsAndParents) {
+    Ground();
+    auto* shelf = rt.CreateObject("Shelf");  // no body: moving it moves what is below it
+    auto* crate = Box("Crate", {0, 0.7f});
+    crate->transform().SetParent(&shelf->transform());
+    auto* rb = crate->GetComponent<Rigidbody2D>();
+    auto* post = rt.CreateObject("Post", &shelf->transform());  // a static collider
+    post->transform().SetLocalPosition({5, 1, 0});
+    auto* postCollider = post->AddComponent<BoxCollider2D>();
+    int steps = 0;
+    for (; steps < 400 && rb->IsAwake(); ++steps) {
+        Step(1);
+        // The last step of a body that falls asleep still moves it a little.
+        ASSERT_EQ(crate->transform().position().xy(), rb->position()) << "step " << steps;
+        ASSERT_EQ(crate->transform().rotation(), rb->rotation()) << "step " << steps;
+    }
+    ASSERT_TRUE(rb->IsSleeping()) << "came to rest after " << steps << " steps";
+
+    shelf->transform().SetPosition(Vec2{0, 3});
+    Step(1);
+    EXPECT_NEAR(rb->position().y, crate->transform().position().y, 1e-4f);
+    EXPECT_GT(rb->position().y, 3.0f) << "the sleeping body jumped with its parent";
+    EXPECT_TRUE(postCollider->OverlapPoint({5, 4})) << "and the static collider too";
+    crate->transform().SetRotation(30);
+    Step(1);
+    EXPECT_NEAR(rb->rotation(), 30.0f, 0.5f);
+}
+
 TEST_F(BodyTest, KinematicMovePositionPushesAndLeavesNoVelocity) {
     Ground();
     auto* pusher = Box("Pusher", {-2, 0.5f}, {1, 1}, RigidbodyType2D::Kinematic);

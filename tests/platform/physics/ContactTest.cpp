@@ -88,11 +88,37 @@ TEST_F(ContactTest, AHandlerAddedToAnObjectFoundWithoutHandlersIsHeard) {
 class ContactPointProbe : public Component {
   public:
     std::vector<ContactPoint2D> points;
+    int stays = 0;
     void OnCollisionStay2D(const Collision2D& c) override {
+        ++stays;
         points.assign(c.contacts.begin(), c.contacts.end());
         ASSERT_EQ(c.contactCount, static_cast<int>(c.contacts.size()));
     }
 };
+// Adds a stay listener to the ground from inside another pair's enter.
+class AddsGroundListener : public Component {
+  public:
+    GameObject* ground = nullptr;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        if (c.gameObject == ground) ground->AddComponent<ContactPointProbe>();
+    }
+};
+
+TEST_F(ContactTest, AListenerAddedByAnEnterHearsTheStaysOfTheSameStep) {
+    ground = Ground();  // nothing listens to the box resting on it
+    Box("Box", {0, 0.6f});
+    Step(10);
+    auto* ball = Ball("Ball", {3, 0.52f}, 0.5f);
+    ball->AddComponent<AddsGroundListener>()->ground = ground;
+    for (int i = 0; i < 20 && !ground->GetComponent<ContactPointProbe>(); ++i)
+        Step(1);
+    auto* probe = ground->GetComponent<ContactPointProbe>();
+    ASSERT_NE(probe, nullptr) << "the ball landed";
+    EXPECT_EQ(probe->stays, 1) << "the box's stay, in the step the ball entered";
+    EXPECT_EQ(probe->points.size(), 2u) << "with the box's two corners";
+    Step(1);
+    EXPECT_EQ(probe->stays, 3) << "then the box's and the ball's";
+}
 
 TEST_F(ContactTest, ContactNormalsPointFromTheOtherColliderTowardsOwn) {
     Ground();
