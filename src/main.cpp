@@ -1,5 +1,6 @@
 // Quellbrook: command line, then a window or a headless run.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -200,7 +201,15 @@ int main(int argc, char** argv) {
     }
     rt.scenes().LoadScene(rt, scene);
     if (options->headless) {
-        return qb::RunHeadless(rt, *options, script ? &*script : nullptr, report, hooks);
+        const int code = qb::RunHeadless(rt, *options, script ? &*script : nullptr, report, hooks);
+        // Without a data folder nothing of the run outlives it but its report, written by
+        // now (the store is in memory; a proof child dies with its parent), so the game is
+        // not taken apart object by object: that cost a short attempt a tenth of its time.
+        if (options->dataDir.empty()) {
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        return code;
     }
     const int code = qb::RunWindow(rt, *options, script ? &*script : nullptr, report, hooks);
     if (window) SaveWindowState(*options, *window);

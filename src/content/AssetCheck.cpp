@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/RigData.h"
 #include "platform/core/AtomicFile.h"
@@ -93,14 +95,14 @@ struct Fnv {
         std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
         return text;
     }
+    // One stat per file: a start with a note fingerprints every checked file.
     void AddFile(const fs::path& file) {
-        std::error_code ec;
-        const auto size = fs::file_size(file, ec);
-        const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
+        struct stat st {};
+        const bool ok = ::stat(file.c_str(), &st) == 0;
         Add(file.generic_string());
-        // The clock's tick count is a 128-bit integer in some standard libraries.
-        const auto ticks = static_cast<long long>(time);
-        Add(std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : ticks));
+        Add(ok ? std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                     std::to_string(st.st_mtim.tv_nsec)
+               : "0:0");
     }
 };
 

@@ -1,10 +1,11 @@
 #include "level/LevelLayouts.h"
 #include "platform/core/AssetPaths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <regex>
+#include <set>
 #include <string_view>
 
 #include "level/MapController.h"
@@ -201,18 +202,26 @@ std::vector<std::filesystem::path> LevelLayouts::Files(const std::filesystem::pa
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     if (!fs::is_directory(folder)) return files;
-    int highest = 0;
-    const std::regex name("level([1-9][0-9]*)\\.json");
+    // The numbers of the files named level<N>.json (N from 1, no leading zero), read off
+    // the folder's one listing.
+    std::set<int> numbers;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        std::smatch m;
         const std::string file = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(file, m, name)) {
-            highest = std::max(highest, std::stoi(m[1].str()));
-        }
+        constexpr std::string_view kPrefix = "level", kSuffix = ".json";
+        if (file.size() <= kPrefix.size() + kSuffix.size() || !file.starts_with(kPrefix) ||
+            !file.ends_with(kSuffix))
+            continue;
+        const std::string_view digits = std::string_view(file).substr(
+            kPrefix.size(), file.size() - kPrefix.size() - kSuffix.size());
+        if (digits[0] == '0' ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (entry.is_regular_file()) numbers.insert(std::stoi(std::string(digits)));
     }
+    const int highest = numbers.empty() ? 0 : *numbers.rbegin();
     for (int n = 1; n <= highest; ++n) {
         const fs::path path = folder / ("level" + std::to_string(n) + ".json");
-        if (!fs::is_regular_file(path)) {
+        if (!numbers.count(n)) {
             throw qb::JsonError::ForFile(
                 DisplayName(folder / ("level" + std::to_string(highest) + ".json")),
                 "expected level files numbered from 1 without gaps, level" + std::to_string(n) +

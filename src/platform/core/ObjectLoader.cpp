@@ -373,7 +373,8 @@ void TemplateLibrary::LoadFolder(const std::string& folder, const ComponentRegis
     std::vector<std::pair<std::string, std::shared_ptr<Json>>> loaded;
     for (const auto& path : files) {
         auto doc = std::make_shared<Json>(LoadJsonFile(path));
-        std::string name = fs::relative(path, folder).replace_extension().generic_string();
+        // Lexically: the path came from walking the folder (fs::relative resolves both).
+        std::string name = path.lexically_relative(folder).replace_extension().generic_string();
         const std::string file = path.string();
         const ComponentRegistry* reg = &registry;
         Template t(name, [doc, file, reg, lookup](const std::string& templateName) -> GameObject* {
