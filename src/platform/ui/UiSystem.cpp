@@ -37,8 +37,11 @@ const UiCanvasView* ViewOf(const std::vector<UiCanvasView>& tree, const GameObje
 void UiSystem::AfterInput() {
     for (Slider* s : rt_.FindObjectsOfType<Slider>())
         s->SyncVisuals();
-    const std::vector<UiCanvasView> tree = UiTree::Collect(rt_, false);
     Input& input = rt_.input();
+    // The tree is only looked at for a press, or while a button or a slider is held: most
+    // frames have neither, and walking every canvas cost more than the physics step.
+    if (!input.rawDown() && !pressed_ && !dragging_) return;
+    const std::vector<UiCanvasView> tree = UiTree::Collect(rt_, false);
     const Vec2 pointer = input.pointerPosition();
 
     if (input.rawDown()) {
