@@ -289,6 +289,10 @@ class PhysicsWorldImpl final : public TransformWatcher {
     /// Destroys the body's fixtures whose user data was set to kDoomed.
     void DestroyMarked(b2Body* body, size_t count);
     void Rebuild(Collider2D& c);
+    // The two halves of Rebuild: the new shapes built and matched, the old pieces without a
+    // match destroyed; then the pieces without a match created (shapes_ holds them between).
+    void RebuildKeep(Collider2D& c);
+    void RebuildCreate(Collider2D& c);
     Affine2 RelativeAffine(const Collider2D& c, const BodyRecord& rec) const;
     void FillFilter(const Collider2D& c, b2Filter& filter) const;
     void FlushSlow();
@@ -363,6 +367,7 @@ class PhysicsWorldImpl final : public TransformWatcher {
     std::vector<uint8_t> keepOld_, keepNew_;
     std::vector<b2Fixture*> keptFixtures_;
     std::vector<uint64_t> keptKeys_;
+    size_t rebuildDoomed_ = 0;  // pieces RebuildKeep destroyed
 
     class Listener;
     std::unique_ptr<Listener> listener_;

@@ -11,6 +11,9 @@ namespace qb {
 
 namespace {
 
+// Pieces from which a type change splits a pending rebuild around it (see SetBodyType).
+constexpr size_t kSplitRebuildPieces = 400;
+
 b2BodyType ToB2Type(RigidbodyType2D t) {
     switch (t) {
         case RigidbodyType2D::Dynamic:
@@ -125,11 +128,29 @@ void PhysicsWorldImpl::SetBodyEnabled(Rigidbody2D& rb, bool hooked) {
 
 void PhysicsWorldImpl::SetBodyType(Rigidbody2D& rb) {
     if (!rb.record_) return;
-    // Pending shape rebuilds happen under the old type: a kinematic body rebuilds without
-    // mass work, which matters for a large drawn line that turns dynamic when finished.
-    Flush();
     BodyRecord& rec = *rb.record_;
+    // Box2D queues every piece of a body whose type changes for its next pair search, on
+    // top of the pieces created since the last step, which wait there already. A pending
+    // rebuild of this body's one collider therefore drops its old pieces under the old type
+    // (a kinematic body destroys without mass work) and creates its new ones after the
+    // change, so that a finished line's pieces are searched once.
+    Collider2D* split = nullptr;
+    int pending = 0;
+    for (Collider2D* c : rec.colliders) {
+        if (c->dirty_ && c->attached_) {
+            split = c;
+            ++pending;
+        }
+    }
+    // Only a collider of many pieces is split so: it changes the order in which Box2D finds
+    // the body's contacts, and so the low bits of what follows, and every smaller body
+    // (every level's reference line among them) keeps playing exactly as it did.
+    if (pending != 1 || split->fixtures_.size() < kSplitRebuildPieces) split = nullptr;
+    if (split) split->dirty_ = false;  // its entry in dirtyColliders_ is skipped
+    Flush();
+    if (split) RebuildKeep(*split);
     rec.body->SetType(ToB2Type(rb.type_));
+    if (split) RebuildCreate(*split);
     if (rb.type_ != RigidbodyType2D::Static) rec.body->SetAwake(true);
     UpdateFreeze(rec, false);
     MarkMassDirty(rec);

@@ -179,6 +179,11 @@ void PhysicsWorldImpl::DestroyMarked(b2Body* body, size_t count) {
 }
 
 void PhysicsWorldImpl::Rebuild(Collider2D& c) {
+    RebuildKeep(c);
+    RebuildCreate(c);
+}
+
+void PhysicsWorldImpl::RebuildKeep(Collider2D& c) {
     BodyRecord& rec = *c.attached_;
     b2Body* body = rec.body;
     const Affine2 xf = RelativeAffine(c, rec);
@@ -246,7 +251,14 @@ void PhysicsWorldImpl::Rebuild(Collider2D& c) {
     fixturesDestroyed += doomed;
     c.fixtures_.swap(keptFixtures_);
     c.fixtureKeys_.swap(keptKeys_);
+    rebuildDoomed_ = doomed;
+}
 
+void PhysicsWorldImpl::RebuildCreate(Collider2D& c) {
+    BodyRecord& rec = *c.attached_;
+    b2Body* body = rec.body;
+    const size_t nNew = shapes_.size();
+    const size_t doomed = rebuildDoomed_;
     b2FixtureDef def;
     def.density = 0.0f;  // the mass is ours to set (see ApplyMass)
     def.friction = c.material_.friction;

@@ -59,6 +59,13 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (record_) record_->world->SetBodyType(*this);
 }
 
+void Rigidbody2D::FlushMassIfDynamic() {
+    // Only a dynamic body has a mass in Box2D; a kinematic or static one gets it when it turns
+    // dynamic. Its pending shape rebuilds then wait too, so that a finished line builds its
+    // pieces once, after the type change (see PhysicsWorldImpl::SetBodyType).
+    if (type_ == RigidbodyType2D::Dynamic) record_->world->Flush();
+}
+
 float Rigidbody2D::mass() const {
     if (massSet_ && !useAutoMass_) return userMass_;
     if (!record_) return 1.0f;
@@ -75,7 +82,7 @@ void Rigidbody2D::SetMass(float mass) {
     massSet_ = true;
     if (record_ && !useAutoMass_) {
         record_->world->MarkMassDirty(*record_);
-        record_->world->Flush();
+        FlushMassIfDynamic();
     }
 }
 
@@ -103,7 +110,7 @@ void Rigidbody2D::SetCenterOfMass(Vec2 local) {
     centerSet_ = true;
     if (record_) {
         record_->world->MarkMassDirty(*record_);
-        record_->world->Flush();
+        FlushMassIfDynamic();
     }
 }
 

@@ -143,6 +143,8 @@ class Rigidbody2D : public Component {
   private:
     friend class PhysicsWorldImpl;
     friend class TargetJoint2D;
+    void FlushMassIfDynamic();
+
     BodyRecord* record_ = nullptr;  // owned by the physics world while the body exists
     bool hooked_ = false;           // between OnEnable and OnDisable
 

@@ -142,6 +142,58 @@ TEST_F(ShapeTest, DrawnLineGrowsKinematicThenFallsWithTheMassItWasGiven) {
     EXPECT_GT(poly->bounds().min().y, -0.05f);
 }
 
+// A line of many pieces whose new outline is still pending when it turns dynamic gets
+// that outline built around the type change (old pieces dropped before it, new ones made
+// after it): it ends with the pieces a dynamic body gets from the same outline, keeps the
+// pieces that did not change, weighs and turns as given, and lands on the ground.
+TEST_F(ShapeTest, ALargeLineTurningDynamicWithItsOutlinePendingGetsThatOutline) {
+    Ground();
+    const auto outline = [](float bend) {
+        std::vector<Vec2> top, bottom;
+        for (int i = 0; i < 600; ++i) {
+            const float x = -6.0f + 0.02f * static_cast<float>(i);
+            float y = 3.0f + 0.2f * std::sin(0.5f * static_cast<float>(i));
+            if (i >= 580) y += bend * static_cast<float>(i - 579);
+            top.push_back({x, y + 0.075f});
+            bottom.push_back({x, y - 0.075f});
+        }
+        std::vector<Vec2> ring(top.rbegin(), top.rend());
+        ring.insert(ring.end(), bottom.begin(), bottom.end());
+        return ring;
+    };
+    const auto finish = [](Rigidbody2D& rb) {
+        rb.SetMass(3);
+        rb.SetCenterOfMass({0, 3});
+        rb.SetBodyType(RigidbodyType2D::Dynamic);
+    };
+    auto* twin = Polygon("Twin", {40, 0}, outline(0.02f), true);
+    finish(*twin->gameObject().GetComponent<Rigidbody2D>());
+
+    auto* poly = Polygon("Line", {0, 0}, outline(0.0f), true);
+    auto* rb = poly->gameObject().GetComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    Step(1);
+    const int before = poly->shapeCount();
+    ASSERT_GT(before, 400) << "enough pieces for the split";
+    const PhysicsWorldImpl& physics = PhysicsWorld::Get().impl();
+    const uint64_t created = physics.fixturesCreated, destroyed = physics.fixturesDestroyed;
+    poly->SetPoints(outline(0.02f));
+    finish(*rb);
+    EXPECT_EQ(poly->shapeCount(), twin->shapeCount());
+    const uint64_t made = physics.fixturesCreated - created;
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, static_cast<uint64_t>(poly->shapeCount()) / 2) << "unchanged pieces kept";
+    EXPECT_EQ(physics.fixturesDestroyed - destroyed,
+              static_cast<uint64_t>(before) - (poly->shapeCount() - made));
+    EXPECT_FLOAT_EQ(rb->mass(), 3.0f);
+    EXPECT_NEAR(rb->centerOfMass().y, 3.0f, 1e-5f);
+    const float twinInertia = twin->gameObject().GetComponent<Rigidbody2D>()->inertia();
+    EXPECT_NEAR(rb->inertia(), twinInertia, 1e-4f * twinInertia);
+    Step(150);
+    EXPECT_LT(poly->bounds().min().y, 0.05f) << "fell to the ground";
+    EXPECT_GT(poly->bounds().min().y, -0.05f);
+}
+
 // Paths apart: a square and the same square wound the other way fill together (by the
 // nonzero rule they would cancel), and changing one path rebuilds that path's pieces only.
 TEST_F(ShapeTest, PathsApartFillEachOnItsOwnAndKeepThePiecesOfUnchangedOnes) {
