@@ -10,6 +10,7 @@
 #include "platform/render/FrameSignature.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/RendererChoice.h"
+#include "platform/render/VideoStart.h"
 
 namespace qb {
 
@@ -196,7 +197,7 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options, std::string* error,
                                                    const RenderAssets& assets) {
     std::unique_ptr<Renderer> r(new Renderer(assets));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartVideo() != 0) {
         if (error) *error = std::string("could not start video: ") + SDL_GetError();
         return nullptr;
     }
