@@ -36,6 +36,20 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::stri
     return out;
 }
 
+// The same as plain strings in byte order, for the fingerprint that every start with a
+// note takes: comparing paths part by part cost more than listing the files.
+std::vector<std::string> FileNamesWithExtension(const fs::path& folder, std::string_view ext) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string& name = it->path().native();
+        if (name.ends_with(ext) && it->is_regular_file(ec)) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::string Display(const fs::path& assetsDir, const fs::path& file) {
     return "assets/" + fs::relative(file, assetsDir).generic_string();
 }
@@ -96,10 +110,10 @@ struct Fnv {
         return text;
     }
     // One stat per file: a start with a note fingerprints every checked file.
-    void AddFile(const fs::path& file) {
+    void AddFile(const std::string& file) {
         struct stat st {};
         const bool ok = ::stat(file.c_str(), &st) == 0;
-        Add(file.generic_string());
+        Add(file);
         Add(ok ? std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
                      std::to_string(st.st_mtim.tv_nsec)
                : "0:0");
@@ -127,9 +141,9 @@ CheckedAssets::CheckedAssets(const fs::path& assetsDir, fs::path noteFile)
     if (noteFile_.empty()) return;
     Fnv fnv;
     // A new build may check more than the one that wrote the note.
-    if (const fs::path self = ProgramFile(); !self.empty()) fnv.AddFile(self);
+    if (const fs::path self = ProgramFile(); !self.empty()) fnv.AddFile(self.string());
     for (const auto& [folder, ext] : kCheckedFolders)
-        for (const fs::path& file : FilesWithExtension(assetsDir / folder, ext))
+        for (const std::string& file : FileNamesWithExtension(assetsDir / folder, ext))
             fnv.AddFile(file);
     fingerprint_ = fnv.Hex();
     std::string note;
