@@ -354,6 +354,7 @@ class PhysicsWorldImpl final : public TransformWatcher {
     // What the stay listeners were last checked against: a change of either may add one.
     uint64_t stayCheckMutations_ = ~uint64_t{0};
     uint64_t stayCheckAttached_ = ~uint64_t{0};
+    uint64_t collectedMutations_ = 0;  // mutations_ when the pairs were last collected
     std::vector<PairKey> nextPairs_;
     std::vector<Event> events_;
     std::vector<ContactPoint2D> pointsA_;  // per event, as collider a sees them

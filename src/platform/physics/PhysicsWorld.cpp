@@ -115,6 +115,7 @@ void PhysicsWorldImpl::RenewIfEmpty() {
     HookWorld();
     pairs_.clear();
     contactsChanged_ = true;
+    ++mutations_;
     worldUsed_ = false;
 }
 

@@ -72,6 +72,7 @@ bool PhysicsWorldImpl::IsTouchingLayers(uint64_t collider, LayerMask layers) con
 }
 
 void PhysicsWorldImpl::CollectContacts() {
+    collectedMutations_ = mutations_;
     events_.clear();
     pointsA_.clear();
     const bool regrouped = contactsChanged_;
@@ -267,7 +268,8 @@ void PhysicsWorldImpl::Deliver(EventKind kind, const PairKey& key, uint64_t own,
     Collider2D* ownC = resolve(own);
     Collider2D* otherC = resolve(other);
     if (!ownC || !otherC) return;
-    if (kind != EventKind::Exit && !HasPair(key)) return;
+    // Pairs leave the set between collections only with a change of colliders or bodies.
+    if (kind != EventKind::Exit && mutations_ != collectedMutations_ && !HasPair(key)) return;
     const Component::ContactHook hook = HookOf(kind, key.trigger != 0);
     GameObject* go = &ownC->gameObject();
     Rigidbody2D* ownBody = ownC->attachedRigidbody();
