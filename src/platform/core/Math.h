@@ -111,8 +111,9 @@ inline float Lerp(float a, float b, float t) {
 /// Rotates v by the angle in degrees (counter-clockwise).
 inline Vec2 Rotate(Vec2 v, float degrees) {
     const float r = degrees * kDeg2Rad;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
+    // Most objects are not turned: cos and sin of a zero (of either sign) are 1 and itself.
+    const float c = r == 0.0f ? 1.0f : std::cos(r);
+    const float s = r == 0.0f ? r : std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

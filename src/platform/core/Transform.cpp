@@ -47,7 +47,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     const Vec2 rel{inParent.x - localPosition_.x, inParent.y - localPosition_.y};
     const Vec2 unrotated = Rotate(rel, -localRotation_);
-    auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    // Most scales are 1, which divides exactly into every value: the division is left out.
+    auto safeDiv = [](float v, float s) { return s == 1.0f ? v : s != 0.0f ? v / s : 0.0f; };
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
             safeDiv(inParent.z - localPosition_.z, localScale_.z)};
 }
