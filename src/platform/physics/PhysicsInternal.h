@@ -179,8 +179,8 @@ class PhysicsWorldImpl final : public TransformWatcher {
     /// Mass, centre and central inertia the colliders give (densities and areas), even for
     /// kinematic and static bodies.
     MassProperties ComputedMass(const BodyRecord& rec) const;
-    Rigidbody2D* RigidbodyOf(const BodyRecord& rec) const;
-    GameObject* ObjectOf(const BodyRecord& rec) const;
+    Rigidbody2D* RigidbodyOf(const BodyRecord& rec) const { return rec.rb; }
+    GameObject* ObjectOf(const BodyRecord& rec) const { return rec.go; }
 
     // --- colliders --------------------------------------------------------------------
     void AttachCollider(Collider2D& c);

@@ -35,14 +35,6 @@ int DepthOf(const Transform& t) {
     return depth;
 }
 
-Rigidbody2D* PhysicsWorldImpl::RigidbodyOf(const BodyRecord& rec) const {
-    return rec.rb;
-}
-
-GameObject* PhysicsWorldImpl::ObjectOf(const BodyRecord& rec) const {
-    return rec.go;
-}
-
 Collider2D* PhysicsWorldImpl::ColliderOf(const b2Fixture* f) const {
     const uint64_t packed = const_cast<b2Fixture*>(f)->GetUserData().pointer;
     return packed ? static_cast<Collider2D*>(runtime.Resolve(Handle::Unpack(packed))) : nullptr;

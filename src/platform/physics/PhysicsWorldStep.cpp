@@ -240,8 +240,11 @@ void PhysicsWorldImpl::SyncAfterStep() {
         // own pose back so that children keep their simulated pose.
         if (p == rec->writtenPos && angle == rec->writtenAngle && t.version() == rec->syncedVersion)
             continue;
+        // Unwatched meanwhile: the body's own object moves as Box2D has it.
         writing_ = rec;
+        t.SetWatched(false);
         t.SetPose2D(FromB2(p), angle * kRad2Deg);
+        t.SetWatched(true);
         writing_ = nullptr;
         if (!t.children().empty()) parentWritten = true;
         rec->writtenPos = p;
