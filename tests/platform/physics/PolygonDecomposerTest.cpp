@@ -200,6 +200,18 @@ struct HandCase {
     std::vector<Vec2> empty;
 };
 
+// Loops drawn in a row across, each crossing the last: a long ring wider than tall.
+Ring RowOfLoops(Vec2& onLine) {
+    Ring centre;
+    for (int i = 0; i < 400; ++i) {
+        const float t = 0.1f * static_cast<float>(i);
+        centre.push_back(
+            {-3.5f + 0.12f * t + 0.6f * std::cos(1.6f * t), 0.6f * std::sin(1.6f * t)});
+    }
+    onLine = centre[200];
+    return StrokeOutline(centre, 0.075f, 0.075f);
+}
+
 std::vector<HandCase> HandCases() {
     Ring collinear;  // unit square with 25 points on every side
     for (int side = 0; side < 4; ++side) {
@@ -223,6 +235,8 @@ std::vector<HandCase> HandCases() {
     Vec2 outNear, outFar, inNear, inFar;
     const Ring twistedOut = TwistedCircle(0.15f, outNear, outFar);
     const Ring twistedIn = TwistedCircle(-0.15f, inNear, inFar);
+    Vec2 onLoops;
+    const Ring loops = RowOfLoops(onLoops);
     return {
         {"square", Square(0, 0, 1), 1.0, {{0.5f, 0.5f}}, {{1.5f, 0.5f}}},
         {"concave L", concaveL, 3.0, {{0.5f, 1.5f}, {1.5f, 0.5f}}, {{1.5f, 1.5f}}},
@@ -275,6 +289,7 @@ std::vector<HandCase> HandCases() {
          -1.0,
          {{0.5f, 1}, {1.5f, 0.2f}},
          {{0.5f, 0.2f}, {0.5f, 0.55f}}},
+        {"a row of loops across", loops, -1.0, {onLoops}, {{0, 2}}},
         {"bow-tie on a loop round a hole",
          BowTieRoundAHole(),
          -1.0,
