@@ -116,6 +116,7 @@ void* SdlSymbol(const char* name);
 #define SDL_getenv QB_SDL_FUNCTION(SDL_getenv)
 #define TTF_CloseFont QB_SDL_FUNCTION(TTF_CloseFont)
 #define TTF_Init QB_SDL_FUNCTION(TTF_Init)
+#define TTF_Linked_Version QB_SDL_FUNCTION(TTF_Linked_Version)
 #define TTF_OpenFontRW QB_SDL_FUNCTION(TTF_OpenFontRW)
 #define TTF_Quit QB_SDL_FUNCTION(TTF_Quit)
 #define TTF_RenderUTF8_Blended QB_SDL_FUNCTION(TTF_RenderUTF8_Blended)

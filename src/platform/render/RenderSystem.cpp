@@ -83,6 +83,9 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(Runtime& rt,
         renderer->sprites().UseDiskCache(std::make_unique<RasterCache>(
             options.rasterCacheDir, SpriteCache::RasteriserVersion(),
             [&rt](const std::string& problem) { rt.log().Error(problem); }));
+        renderer->texts().UseDiskCache(std::make_unique<RasterCache>(
+            options.rasterCacheDir, renderer->texts().RendererVersion(),
+            [&rt](const std::string& problem) { rt.log().Error(problem); }));
     }
     if (!options.launchPicture.empty()) renderer->ShowLaunchPicture(options.launchPicture);
     return std::make_unique<RenderSystem>(rt, std::move(renderer));

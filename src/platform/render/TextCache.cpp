@@ -3,16 +3,28 @@
 #include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/render/RasterCache.h"
+
 namespace qb {
+
+namespace {
+
+// Rendered text has no size of its own to look it up by: entries are named by this bound.
+constexpr int kDiskBound = 16384;
+
+}  // namespace
 
 TextCache::TextCache(std::string regularFont, std::string boldFont)
     : regularPath_(std::move(regularFont)), boldPath_(std::move(boldFont)) {}
 
 TextCache::~TextCache() {
     Clear();
+    disk_.reset();
     for (auto& [key, font] : fonts_) {
         TTF_CloseFont(font);
     }
@@ -64,6 +76,50 @@ void TextCache::AttachRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
 }
 
+void TextCache::UseDiskCache(std::unique_ptr<RasterCache> cache) {
+    disk_ = std::move(cache);
+}
+
+std::string TextCache::RendererVersion() const {
+    const SDL_version* v = TTF_Linked_Version();
+    std::string out = "SDL2_ttf " + std::to_string(v->major) + "." + std::to_string(v->minor) +
+                      "." + std::to_string(v->patch);
+    for (const std::string& path : {regularPath_, boldPath_}) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        const auto time = std::filesystem::last_write_time(path, ec);
+        out += "; " + path + " " + std::to_string(ec ? 0 : size) + " " +
+               std::to_string(ec ? 0 : static_cast<long long>(time.time_since_epoch().count()));
+    }
+    return out;
+}
+
+std::string TextCache::DiskSource(const Key& key) {
+    const auto& [text, size, bold, wrap, align, outline] = key;
+    return "text " + std::to_string(size) + (bold ? " bold" : " regular") + " wrap " +
+           std::to_string(wrap) + " align " + std::to_string(align) + " outline " +
+           std::to_string(outline) + "\n" + text;
+}
+
+bool TextCache::FromDisk(const std::string& source, Entry& e) {
+    void* pixels = nullptr;
+    const bool found = disk_->FindInto(
+        source, kDiskBound, kDiskBound, [&](int w, int h, uint32_t format, int& pitch) -> uint8_t* {
+            e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (e.texture == nullptr || SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0)
+                return nullptr;
+            e.width = w;
+            e.height = h;
+            return static_cast<uint8_t*>(pixels);
+        });
+    if (pixels != nullptr) SDL_UnlockTexture(e.texture);
+    if (!found && e.texture != nullptr) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    return found;
+}
+
 TextCache::Entry* TextCache::Render(const Key& key, bool needTexture) {
     auto it = entries_.find(key);
     if (it != entries_.end() && (it->second.texture != nullptr || !needTexture)) {
@@ -71,6 +127,20 @@ TextCache::Entry* TextCache::Render(const Key& key, bool needTexture) {
         return &it->second;
     }
     const auto& [text, size, bold, wrap, align, outline] = key;
+    // Only the first frame's texts go through the disk: later ones may change every frame.
+    const bool useDisk = disk_ && needTexture && renderer_ != nullptr && frame_ == 0;
+    const std::string source = useDisk ? DiskSource(key) : std::string();
+    Entry kept;
+    kept.lastUsed = frame_;
+    if (useDisk && FromDisk(source, kept)) {
+        SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(kept.texture, SDL_ScaleModeLinear);
+        if (it != entries_.end()) {
+            it->second = kept;
+            return &it->second;
+        }
+        return &entries_.emplace(key, kept).first->second;
+    }
     TTF_Font* font = Font(size, bold);
     if (font == nullptr) return nullptr;
     // The font is shared by every text of its size, so the outline is set only for this one.
@@ -100,6 +170,16 @@ TextCache::Entry* TextCache::Render(const Key& key, bool needTexture) {
             SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         }
         ++rendered_;
+    }
+    if (useDisk && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+        RasterCache::Pixels px{surface->w, surface->h, surface->format->format, {}};
+        const size_t row = static_cast<size_t>(surface->w) * 4;
+        px.bytes.resize(row * static_cast<size_t>(surface->h));
+        for (size_t y = 0; y < static_cast<size_t>(surface->h); ++y)
+            std::memcpy(px.bytes.data() + y * row,
+                        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, row);
+        SDL_UnlockSurface(surface);
+        disk_->Keep(source, kDiskBound, kDiskBound, px);
     }
     SDL_FreeSurface(surface);
     if (it != entries_.end()) {

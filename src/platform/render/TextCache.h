@@ -1,10 +1,12 @@
 // Fonts and rendered text for the renderer: SDL2_ttf fonts per size and weight, and one
 // white texture per (string, size, weight, wrap), tinted when drawn and dropped once it
-// has gone unused for a while.
+// has gone unused for a while. The texts of the first frame can be kept on disk between
+// runs (rendering them was a tenth of a launch's way to its first screen).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -16,6 +18,8 @@ struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace qb {
+
+class RasterCache;
 
 enum class TextAlignH { Left, Center, Right };
 
@@ -46,6 +50,13 @@ class TextCache {
     bool Open(std::string* error);
 
     void AttachRenderer(SDL_Renderer* renderer);
+    /// Texts drawn in the first frame are read from and kept in this cache (the fonts'
+    /// files and SDL2_ttf's version are part of each entry's name, so another font or
+    /// library never reads a stale picture); later frames render as before, so a changing
+    /// label never writes to the disk.
+    void UseDiskCache(std::unique_ptr<RasterCache> cache);
+    /// SDL2_ttf's version and the fonts' files (paths, sizes, change times), for the cache.
+    std::string RendererVersion() const;
     /// A rendered text (sizes in pixels, clamped to 1..kMaxSize). Lines break at '\n'
     /// and, with a wrap width above 0, between words; `align` places wrapped lines. With
     /// an outline above 0 pixels the glyphs are that much fatter all round: the outline
@@ -73,6 +84,8 @@ class TextCache {
     };
     TTF_Font* Font(int size, bool bold);
     Entry* Render(const Key& key, bool needTexture);
+    bool FromDisk(const std::string& source, Entry& e);
+    static std::string DiskSource(const Key& key);
 
     std::string regularPath_;
     std::string boldPath_;
@@ -83,6 +96,7 @@ class TextCache {
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<Key, Entry> entries_;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RasterCache> disk_;
     uint64_t frame_ = 0;
     uint64_t rendered_ = 0;
 };

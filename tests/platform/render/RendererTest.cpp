@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "TestTempFolder.h"
+#include "platform/render/RasterCache.h"
 
 namespace {
 
@@ -389,6 +391,52 @@ TEST_F(RenderTest, TextTexturesAreReusedWhileDrawnAndDroppedWhenUnused) {
         Frame([](qb::Renderer&) {});
     }
     EXPECT_EQ(r_->texts().size(), 0u);
+}
+
+// The first frame's texts are kept on disk and read back by the next run exactly as they
+// were drawn; later frames render as ever and write nothing; a damaged entry is reported
+// and the text rendered again.
+TEST_F(RenderTest, FirstFrameTextsAreKeptOnDiskAndReadBackAsDrawn) {
+    const qb::test::TempFolder folder;
+    std::vector<std::string> problems;
+    const auto run = [&] {
+        Make(540, 960, {});
+        r_->texts().UseDiskCache(std::make_unique<qb::RasterCache>(
+            folder.Path(), r_->texts().RendererVersion(),
+            [&](const std::string& problem) { problems.push_back(problem); }));
+        qb::TextStyle style;
+        style.size = 40;
+        style.outlineWidth = 3;
+        return Frame([&](qb::Renderer& r) { r.DrawText("Play", {270, 300}, style); });
+    };
+    const auto entries = [&] {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+            out.push_back(e.path());
+        return out;
+    };
+    const auto samePixels = [](const qb::FrameImage& a, const qb::FrameImage& b) {
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    };
+
+    const qb::FrameImage drawn = run();
+    EXPECT_EQ(r_->texts().renderCount(), 1u);
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_TRUE(samePixels(run(), drawn));
+    EXPECT_EQ(r_->texts().renderCount(), 0u);  // read back, not rendered
+    Frame([](qb::Renderer& r) { r.DrawText("Gold 7", {270, 500}, qb::TextStyle{}); });
+    EXPECT_EQ(r_->texts().renderCount(), 1u);
+    EXPECT_EQ(entries().size(), 1u);
+
+    std::ofstream(entries().front(), std::ios::binary | std::ios::trunc) << "not pixels";
+    EXPECT_TRUE(samePixels(run(), drawn));
+    EXPECT_EQ(r_->texts().renderCount(), 1u);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("raster cache"), std::string::npos) << problems[0];
+    EXPECT_EQ(entries().size(), 1u);  // written anew
+    EXPECT_TRUE(samePixels(run(), drawn));
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(r_->texts().renderCount(), 0u);
 }
 
 TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsPng) {
