@@ -10,6 +10,7 @@
 #include "platform/render/FrameSignature.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/RendererChoice.h"
+#include "platform/render/SoftwareTurn.h"
 #include "platform/render/VideoStart.h"
 
 namespace qb {
@@ -17,6 +18,8 @@ namespace qb {
 namespace {
 
 constexpr float kMinPixels = 0.25f;  // sprites smaller than this are not drawn
+// Larger scaled copies (backgrounds) are left to SDL rather than kept stretched.
+constexpr int kMaxStretchPixels = 256 * 256;
 
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -188,6 +191,7 @@ Renderer::~Renderer() {
     texts_.AttachRenderer(nullptr);
     masks_.AttachRenderer(nullptr);
     DropLayer();
+    DropScratch();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -308,6 +312,7 @@ bool Renderer::Resize(int width, int height, std::string* error) {
     texts_.AttachRenderer(nullptr);
     masks_.AttachRenderer(nullptr);
     DropLayer();
+    DropScratch();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     renderer_ = renderer;
@@ -358,6 +363,7 @@ bool Renderer::HandleEvent(const SDL_Event& event) {
         texts_.Clear();
         masks_.AttachRenderer(renderer_);
         DropLayer();
+        DropScratch();
         return true;
     }
     if (window_ == nullptr) return false;
@@ -501,6 +507,8 @@ void Renderer::EndFrame() {
     if (signing_) return;
     if (layerEnd_ != kNoLayer) FinishLayer();
     SDL_RenderFlush(renderer_);
+    for (Scratch& s : scratch_)
+        s.used = false;
     ++frame_;
     sprites_.EndFrame(frame_);
     texts_.EndFrame(frame_);
@@ -712,17 +720,119 @@ bool Renderer::MakeQuad(Vec2 position, Vec2 size, Vec2 pivot, float rotation, bo
     return true;
 }
 
-void Renderer::CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const {
+void Renderer::CopyQuad(const Quad& q, const SpriteCache::TextureRef& texture, Vec2 offset) {
     const SDL_FRect raw{q.dst.x + offset.x, q.dst.y + offset.y, q.dst.w, q.dst.h};
     const SDL_FRect dst = Snap(raw);
     if (dst.w <= 0.0f || dst.h <= 0.0f) return;
-    if (q.angle == 0.0 && q.flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    // The centre is relative to the rectangle, so it follows the snap.
+    const SDL_FPoint centre{q.centre.x + raw.x - dst.x, q.centre.y + raw.y - dst.y};
+    CopySprite(texture, {0, 0, texture.width, texture.height}, dst, q.angle, centre, q.flip);
+}
+
+void Renderer::CopySprite(const SpriteCache::TextureRef& texture, const SDL_Rect& src,
+                          const SDL_FRect& dst, double angle, SDL_FPoint centre, int flip) {
+    // SDL copies without turning what neither turns nor mirrors.
+    const bool turned = flip != SDL_FLIP_NONE || static_cast<int>(angle / 360) != angle / 360;
+    // Its software renderer works on whole pixels, cutting the fractions off.
+    const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                         static_cast<int>(dst.h)};
+    if (software_ && CopySoftware(texture, src, whole, angle, centre, flip, turned)) return;
+    if (turned) {
+        SDL_RenderCopyExF(renderer_, texture.texture, &src, &dst, angle, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
     } else {
-        // The centre is relative to the rectangle, so it follows the snap.
-        const SDL_FPoint centre{q.centre.x + raw.x - dst.x, q.centre.y + raw.y - dst.y};
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, q.angle, &centre, q.flip);
+        SDL_RenderCopyF(renderer_, texture.texture, &src, &dst);
     }
+}
+
+bool Renderer::CopySoftware(const SpriteCache::TextureRef& texture, const SDL_Rect& src,
+                            const SDL_Rect& dst, double angle, SDL_FPoint centre, int flip,
+                            bool turned) {
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    auto copyLook = [&](SDL_Texture* to) {
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(texture.texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture.texture, &a);
+        SDL_GetTextureBlendMode(texture.texture, &mode);
+        SDL_SetTextureColorMod(to, r, g, b);
+        SDL_SetTextureAlphaMod(to, a);
+        SDL_SetTextureBlendMode(to, mode);
+    };
+    if (!turned) {
+        // SDL stretches into a surface of its own and blends that: the kept stretch
+        // blends the same pixels.
+        if (!scaled || dst.w * dst.h > kMaxStretchPixels) return false;
+        const SpriteCache::ScaledRef s = sprites_.Scaled(texture, src, dst.w, dst.h, true);
+        if (s.texture == nullptr) return false;
+        copyLook(s.texture);
+        SDL_RenderCopy(renderer_, s.texture, nullptr, &dst);
+        return true;
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    if (SDL_GetTextureBlendMode(texture.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_QueryTexture(texture.texture, &format, nullptr, nullptr, nullptr) != 0) {
+        return false;
+    }
+    // SDL scales or crops before it turns, into ARGB8888; a whole unscaled picture is
+    // turned in its own format.
+    const bool whole =
+        src.x == 0 && src.y == 0 && src.w == texture.width && src.h == texture.height;
+    const Uint32 turnedFormat =
+        scaled || !whole ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : format;
+    const SpriteCache::ScaledRef s = sprites_.Scaled(texture, src, dst.w, dst.h, false);
+    if (s.pixels == nullptr) return false;
+    const TurnPlan plan = PlanTurn(dst.w, dst.h, angle, centre);
+    if (plan.bounds.w <= 0 || plan.bounds.h <= 0) return true;
+    SDL_Texture* out = TakeScratch(turnedFormat, plan.bounds.w, plan.bounds.h);
+    const SDL_Rect area{0, 0, plan.bounds.w, plan.bounds.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (out == nullptr || SDL_LockTexture(out, &area, &pixels, &pitch) != 0) return false;
+    const PixelsView from{static_cast<const Uint8*>(s.pixels->pixels), s.pixels->w, s.pixels->h,
+                          s.pixels->pitch, s.pixels->format->format};
+    const bool done = TurnPixels(from, plan, centre, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                 (flip & SDL_FLIP_VERTICAL) != 0, static_cast<Uint8*>(pixels),
+                                 pitch, turnedFormat);
+    SDL_UnlockTexture(out);
+    if (!done) return false;
+    copyLook(out);
+    const SDL_Rect at{dst.x + plan.bounds.x, dst.y + plan.bounds.y, plan.bounds.w, plan.bounds.h};
+    SDL_RenderCopy(renderer_, out, &area, &at);
+    return true;
+}
+
+SDL_Texture* Renderer::TakeScratch(uint32_t format, int w, int h) {
+    Scratch* pick = nullptr;
+    for (Scratch& s : scratch_) {
+        if (s.used || s.format != format) continue;
+        if (s.w >= w && s.h >= h) {
+            pick = &s;
+            break;
+        }
+        if (pick == nullptr) pick = &s;
+    }
+    if (pick == nullptr) pick = &scratch_.emplace_back();
+    if (pick->texture == nullptr || pick->w < w || pick->h < h) {
+        if (pick->texture != nullptr) SDL_DestroyTexture(pick->texture);
+        // Room to spare, so a sprite that turns a little further still fits.
+        const int tw = std::max(pick->w, (w + 31) / 32 * 32);
+        const int th = std::max(pick->h, (h + 31) / 32 * 32);
+        pick->texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, tw, th);
+        pick->format = format;
+        pick->w = pick->texture != nullptr ? tw : 0;
+        pick->h = pick->texture != nullptr ? th : 0;
+    }
+    pick->used = true;
+    return pick->texture;
+}
+
+void Renderer::DropScratch() {
+    for (Scratch& s : scratch_)
+        if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+    scratch_.clear();
 }
 
 void Renderer::DrawSprite(const SpriteDraw& d) {
@@ -749,7 +859,7 @@ void Renderer::DrawSprite(const SpriteDraw& d) {
     // An opaque upright picture (a background) is copied; turned, its corners would not be.
     const bool copy = tex.opaque && d.tint.a >= 1.0f && q.angle == 0.0;
     if (copy) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
-    CopyQuad(q, tex.texture, {});
+    CopyQuad(q, tex, {});
     if (copy) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
     ++stats_.sprites;
 }
@@ -769,7 +879,7 @@ void Renderer::DrawMasked(const SpriteDraw& d, const Quad& q) {
     auto content = [&](Vec2 offset) {
         SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
         Tint(tex.texture, Color::White());
-        CopyQuad(q, tex.texture, offset);
+        CopyQuad(q, tex, offset);
         SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
     };
     auto mask = [&](Vec2 offset) {
@@ -782,7 +892,7 @@ void Renderer::DrawMasked(const SpriteDraw& d, const Quad& q) {
             const SpriteCache::TextureRef mt = sprites_.Texture(m.sprite, mq.dst.w, mq.dst.h);
             if (mt.texture == nullptr) continue;
             Tint(mt.texture, Color::White());
-            CopyQuad(mq, mt.texture, offset);
+            CopyQuad(mq, mt, offset);
         }
     };
     SDL_Texture* result = masks_.Composite(x0, y0, x1 - x0, y1 - y0,
@@ -944,7 +1054,6 @@ void Renderer::DrawImageAt(const ImageDraw& d, Vec2 offset, bool overwrite) {
     const PixelRect rect{d.rect.x + offset.x, d.rect.y + offset.y, d.rect.w, d.rect.h};
     const Vec2 c = rect.Center();
     const float rotation = std::isfinite(d.rotation) ? d.rotation : 0.0f;
-    const bool flipped = d.flipX || d.flipY;
     // Masked content is copied over a cleared target, so its colours land as they are.
     if (overwrite && tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
     auto done = [&] {
@@ -1003,15 +1112,10 @@ void Renderer::DrawImageAt(const ImageDraw& d, Vec2 offset, bool overwrite) {
     Tint(tex.texture, d.tint);
     const SDL_FRect fdst = Snap({dst.x, dst.y, dst.w, dst.h});
     if (fdst.w > 0.0f && fdst.h > 0.0f) {
-        if (rotation == 0.0f && !flipped) {
-            SDL_RenderCopyF(renderer_, tex.texture, &src, &fdst);
-        } else {
-            // Turn the slice about the whole picture's centre, so a turning bar stays whole.
-            const SDL_FPoint centre{c.x - fdst.x, c.y - fdst.y};
-            const auto flip = static_cast<SDL_RendererFlip>((d.flipX ? SDL_FLIP_HORIZONTAL : 0) |
-                                                            (d.flipY ? SDL_FLIP_VERTICAL : 0));
-            SDL_RenderCopyExF(renderer_, tex.texture, &src, &fdst, -rotation, &centre, flip);
-        }
+        // Turn the slice about the whole picture's centre, so a turning bar stays whole.
+        const SDL_FPoint centre{c.x - fdst.x, c.y - fdst.y};
+        const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+        CopySprite(tex, src, fdst, -rotation, centre, flip);
     }
     done();
 }
@@ -1058,9 +1162,9 @@ void Renderer::DrawImageMasked(const ImageDraw& d) {
             const SDL_FRect dst = Snap({r.x, r.y, r.w, r.h});
             const Vec2 rc = r.Center();
             const SDL_FPoint centre{rc.x - dst.x, rc.y - dst.y};
-            const auto flip = static_cast<SDL_RendererFlip>((m.flipX ? SDL_FLIP_HORIZONTAL : 0) |
-                                                            (m.flipY ? SDL_FLIP_VERTICAL : 0));
-            SDL_RenderCopyExF(renderer_, mt.texture, nullptr, &dst, -turn, &centre, flip);
+            const int flip =
+                (m.flipX ? SDL_FLIP_HORIZONTAL : 0) | (m.flipY ? SDL_FLIP_VERTICAL : 0);
+            CopySprite(mt, {0, 0, mt.width, mt.height}, dst, -turn, centre, flip);
         }
     };
     SDL_Texture* result = masks_.Composite(

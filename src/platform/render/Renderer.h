@@ -287,7 +287,20 @@ class Renderer {
     void DropLayer();
     bool MakeQuad(Vec2 position, Vec2 size, Vec2 pivot, float rotation, bool flipX, bool flipY,
                   Quad& out) const;
-    void CopyQuad(const Quad& q, SDL_Texture* texture, Vec2 offset) const;
+    void CopyQuad(const Quad& q, const SpriteCache::TextureRef& texture, Vec2 offset);
+    /// Copies `src` of a sprite's texture onto `dst` (whole pixels), turned `angle`
+    /// degrees clockwise about `centre` (from dst's top-left) and mirrored by `flip`, as
+    /// SDL_RenderCopyExF does.
+    void CopySprite(const SpriteCache::TextureRef& texture, const SDL_Rect& src,
+                    const SDL_FRect& dst, double angle, SDL_FPoint centre, int flip);
+    /// The same on SDL's software renderer, with the same pixels but without the surfaces
+    /// SDL makes for each scaled or turned copy: the stretched pixels are kept with the
+    /// sprite and turned here. False where SDL has to do it.
+    bool CopySoftware(const SpriteCache::TextureRef& texture, const SDL_Rect& src,
+                      const SDL_Rect& dst, double angle, SDL_FPoint centre, int flip, bool turned);
+    /// A streaming texture of at least w x h pixels in `format`, not yet used this frame.
+    SDL_Texture* TakeScratch(uint32_t format, int w, int h);
+    void DropScratch();
     void DrawMasked(const SpriteDraw& draw, const Quad& q);
     void DrawQuadMesh(const PixelRect& rect, float rotation, Color color, Vec2 centre);
     void TurnMesh(Vec2 centre, float rotation);
@@ -326,7 +339,15 @@ class Renderer {
     SpriteCache sprites_;
     TextCache texts_;
     MaskCompositor masks_;
-    Mesh mesh_;  // scratch for lines and shapes
+    struct Scratch {
+        SDL_Texture* texture = nullptr;
+        uint32_t format = 0;
+        int w = 0;
+        int h = 0;
+        bool used = false;  // this frame: it may still be waiting in SDL's queue
+    };
+    std::vector<Scratch> scratch_;  // turned copies on the software renderer
+    Mesh mesh_;                     // scratch for lines and shapes
     std::vector<float> xyScratch_;
     std::vector<Rgba8> colourScratch_;  // per-vertex colours for SDL, laid out as SDL_Color
     std::function<void(Vec2)> onResize_;

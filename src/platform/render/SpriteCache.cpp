@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace qb {
 
@@ -275,6 +276,84 @@ SpriteCache::SurfacePtr SpriteCache::CachedRaster(const Sprite& s, SpriteId id, 
 void SpriteCache::AttachRenderer(SDL_Renderer* renderer) {
     ClearTextures();
     renderer_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                info.name != nullptr && std::string_view(info.name) == "software";
+}
+
+SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) const {
+    if (!software_ || surface->format->BytesPerPixel != 4)
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    // The same pixels in a streaming texture, which the software renderer keeps readable.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, surface->format->format,
+                                         SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (tex == nullptr || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        if (tex != nullptr) SDL_DestroyTexture(tex);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    if (SDL_LockSurface(surface) == 0) {
+        CopyRows(static_cast<uint8_t*>(pixels), pitch, static_cast<const uint8_t*>(surface->pixels),
+                 surface->pitch, static_cast<size_t>(surface->w) * 4, surface->h);
+        SDL_UnlockSurface(surface);
+    }
+    SDL_UnlockTexture(tex);
+    return tex;
+}
+
+SpriteCache::ScaledRef SpriteCache::Scaled(const TextureRef& ref, const SDL_Rect& src, int width,
+                                           int height, bool asTexture) {
+    if (!software_ || ref.texture == nullptr || width <= 0 || height <= 0) return {};
+    const auto it = textures_.find(ref.key);
+    if (it == textures_.end() || it->second.texture != ref.texture) return {};
+    Entry& e = it->second;
+    auto same = [&](const Stretch& s) {
+        return s.width == width && s.height == height && SDL_RectEquals(&s.src, &src);
+    };
+    auto found = std::find_if(e.stretches.begin(), e.stretches.end(), same);
+    if (found == e.stretches.end()) {
+        Uint32 format = 0;
+        int access = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_QueryTexture(e.texture, &format, &access, nullptr, nullptr) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4 ||
+            SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0) {
+            return {};
+        }
+        SurfacePtr from(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, e.width, e.height, 32, pitch, format));
+        SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+        bool ok = from && to && SDL_LockSurface(to.get()) == 0;
+        if (ok && src.w == width && src.h == height) {
+            // Unscaled (a slice): SDL copies the pixels as they are.
+            const auto* first = static_cast<const uint8_t*>(pixels) +
+                                static_cast<ptrdiff_t>(src.y) * pitch + src.x * 4;
+            CopyRows(static_cast<uint8_t*>(to->pixels), to->pitch, first, pitch,
+                     static_cast<size_t>(width) * 4, height);
+        }
+        if (to) SDL_UnlockSurface(to.get());
+        if (ok && (src.w != width || src.h != height))
+            ok = SDL_SoftStretchLinear(from.get(), &src, to.get(), nullptr) == 0;
+        SDL_UnlockTexture(e.texture);
+        if (!ok) return {};
+        e.stretches.push_back({src, width, height, std::move(to), nullptr, frame_});
+        found = std::prev(e.stretches.end());
+    }
+    found->lastUsed = frame_;
+    if (asTexture && found->texture == nullptr) {
+        found->texture = SDL_CreateTextureFromSurface(renderer_, found->pixels.get());
+        if (found->texture != nullptr) SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
+    }
+    return {found->pixels.get(), found->texture};
+}
+
+void SpriteCache::Destroy(Entry& e) {
+    for (Stretch& s : e.stretches)
+        if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+    e.stretches.clear();
+    SDL_DestroyTexture(e.texture);
 }
 
 std::optional<SpriteCache::Entry> SpriteCache::KeptTexture(const Sprite& s, int width, int height) {
@@ -322,41 +401,46 @@ SpriteCache::TextureRef SpriteCache::Texture(SpriteId id, float pixelWidth, floa
         (static_cast<uint64_t>(id) << 32) | static_cast<uint64_t>(std::max(rw, rh));
     if (const auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
-        return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
+        return {it->second.texture, it->second.width, it->second.height, it->second.opaque, key};
     }
-    if (const std::optional<Entry> kept = KeptTexture(s, rw, rh)) {
-        textures_.emplace(key, *kept);
-        return {kept->texture, kept->width, kept->height, kept->opaque};
+    if (std::optional<Entry> kept = KeptTexture(s, rw, rh)) {
+        const Entry& e = textures_.emplace(key, std::move(*kept)).first->second;
+        return {e.texture, e.width, e.height, e.opaque, key};
     }
     SurfacePtr surface = CachedRaster(s, id, rw, rh);
     if (!surface) return {};
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    SDL_Texture* tex = MakeTexture(surface.get());
     if (tex == nullptr) return {};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     ++rasterised_;
-    Entry e{tex, surface->w, surface->h, IsOpaque(surface.get()), frame_};
-    textures_.emplace(key, e);
-    return {e.texture, e.width, e.height, e.opaque};
+    const bool opaque = IsOpaque(surface.get());
+    textures_.emplace(key, Entry{tex, surface->w, surface->h, opaque, frame_, {}});
+    return {tex, surface->w, surface->h, opaque, key};
 }
 
 void SpriteCache::ClearTextures() {
     for (auto& [key, e] : textures_) {
-        SDL_DestroyTexture(e.texture);
+        Destroy(e);
     }
     textures_.clear();
 }
 
 void SpriteCache::EndFrame(uint64_t frame) {
     frame_ = frame;
-    if (frame < kKeepFrames) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.lastUsed + kKeepFrames < frame) {
-            SDL_DestroyTexture(it->second.texture);
+        Entry& e = it->second;
+        if (frame >= kKeepFrames && e.lastUsed + kKeepFrames < frame) {
+            Destroy(e);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        std::erase_if(e.stretches, [&](Stretch& s) {
+            if (s.lastUsed + kKeepStretchFrames >= frame) return false;
+            if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+            return true;
+        });
+        ++it;
     }
 }
 

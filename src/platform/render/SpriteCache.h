@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/render/RasterCache.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SvgInfo.h"
@@ -33,6 +35,14 @@ class SpriteCache {
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: may be copied without blending
+        uint64_t key = 0;     // the cache's own name for the texture
+    };
+
+    /// A texture's pixels stretched to another size, as SDL's software renderer stretches
+    /// them when it draws the texture scaled.
+    struct ScaledRef {
+        SDL_Surface* pixels = nullptr;   // owned by the cache; in the texture's format
+        SDL_Texture* texture = nullptr;  // those pixels as a texture, when asked for
     };
 
     /// Textures unused for this many frames are dropped.
@@ -94,6 +104,12 @@ class SpriteCache {
     /// A texture covering at least w x h pixels (in the sprite's aspect, so a stretched
     /// draw scales only down); null texture for a broken sprite or without a renderer.
     TextureRef Texture(SpriteId id, float pixelWidth, float pixelHeight);
+    /// Software renderer only: the part `src` of a texture from Texture() stretched to
+    /// w x h pixels (bilinearly, as SDL does it), kept with the texture while it is used,
+    /// with a texture of it too when `asTexture`. Nothing for another renderer or a texture
+    /// whose pixels cannot be read.
+    ScaledRef Scaled(const TextureRef& ref, const SDL_Rect& src, int width, int height,
+                     bool asTexture);
     /// Drops every texture (the window changed size, so everything is re-rasterised).
     void ClearTextures();
     /// Once per frame: drops textures unused for kKeepFrames frames.
@@ -110,13 +126,24 @@ class SpriteCache {
         SvgInfo info;
         std::string error;
     };
+    struct Stretch {
+        SDL_Rect src{};
+        int width = 0;
+        int height = 0;
+        SurfacePtr pixels;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         bool opaque = false;
         uint64_t lastUsed = 0;
+        std::vector<Stretch> stretches;  // software renderer: its pixels at other sizes
     };
+    /// Stretched pixels unused for this many frames are dropped.
+    static constexpr uint64_t kKeepStretchFrames = 120;
 
     std::string DisplayNameOf(const std::string& relativePath) const;
     /// A raster from the disk cache or, failing that, a new one (kept in the cache).
@@ -124,12 +151,17 @@ class SpriteCache {
     // A texture read straight from the disk cache, when it holds the raster.
     std::optional<Entry> KeptTexture(const Sprite& s, int width, int height);
     void RasterSize(const Sprite& s, float w, float h, int& rw, int& rh) const;
+    /// A texture holding the surface's pixels: lockable on the software renderer, so they
+    /// can be read back to stretch them.
+    SDL_Texture* MakeTexture(SDL_Surface* surface) const;
+    static void Destroy(Entry& e);
 
     std::filesystem::path dir_;
     std::vector<Sprite> sprites_;
     std::unordered_map<std::string, SpriteId> byPath_;
     std::unordered_map<uint64_t, Entry> textures_;  // key: sprite id << 32 | bucket
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;  // SDL's software renderer: its textures' pixels can be read
     std::unique_ptr<RasterCache> disk_;
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
