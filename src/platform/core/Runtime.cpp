@@ -271,8 +271,11 @@ void Runtime::DestroySubtree(GameObject& root) {
         }
     }
     // Then free, leaves first.
-    if (Transform* parent = root.transform().parent_)
+    if (Transform* parent = root.transform().parent_) {
         std::erase(parent->children_, &root.transform());
+        if (root.transform().watchedInSubtree_ > 0)
+            parent->AddWatched(-root.transform().watchedInSubtree_);
+    }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->components_) {

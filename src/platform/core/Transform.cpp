@@ -18,8 +18,20 @@ void Transform::Touch() {
         if (TransformWatcher* watcher = owner_.runtime().transformWatcher())
             changeNoted_ = watcher->OnWatchedTransformChanged(*this);
     }
-    for (Transform* c : children_)
-        c->Touch();
+    for (Transform* c : children_) {
+        if (c->watchedInSubtree_ > 0) c->Touch();
+    }
+}
+
+void Transform::SetWatched(bool watched) {
+    if (watched == watched_) return;
+    watched_ = watched;
+    AddWatched(watched ? 1 : -1);
+}
+
+void Transform::AddWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedInSubtree_ += delta;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -104,9 +116,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldPos = position();
     const float worldRot = rotation();
     const Vec3 worldScale = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        if (watchedInSubtree_ > 0) parent_->AddWatched(-watchedInSubtree_);
+    }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedInSubtree_ > 0) parent_->AddWatched(watchedInSubtree_);
+    }
     if (worldPositionStays) {
         const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };

@@ -72,16 +72,21 @@ class Transform {
     bool IsChildOf(const Transform* ancestor) const;
     Transform* Find(const std::string& childName) const;
 
-    /// Bumped on every change of this transform; physics uses it to notice moves.
+    /// Bumped on every change of this transform, and of an ancestor while this transform or
+    /// one below it is watched; physics compares it on watched transforms to notice moves.
     uint64_t version() const { return version_; }
     /// Changes of a watched transform go to the runtime's transform watcher, if it has one.
-    void SetWatched(bool watched) { watched_ = watched; }
-    /// The watcher has dealt with the change it took note of: the next one is told again.
-    void ClearChangeNote() { changeNoted_ = false; }
+    void SetWatched(bool watched);
+    /// Whether the watcher has taken note of a change it has not dealt with yet; while
+    /// set, further changes are not reported.
+    bool changeNoted() const { return changeNoted_; }
+    void SetChangeNoted(bool noted) { changeNoted_ = noted; }
 
   private:
     friend class Runtime;
     void Touch();
+    /// Adds to the count of watched transforms in the subtree here and up the ancestors.
+    void AddWatched(int delta);
 
     GameObject& owner_;
     Vec3 localPosition_{};
@@ -92,6 +97,9 @@ class Transform {
     uint64_t version_ = 0;
     bool watched_ = false;
     bool changeNoted_ = false;
+    // Watched transforms in this subtree, this one included: a change goes down only into
+    // children that have some, as nothing else reads the versions.
+    int watchedInSubtree_ = 0;
 };
 
 }  // namespace qb

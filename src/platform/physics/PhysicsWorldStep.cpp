@@ -98,7 +98,7 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
     for (const Handle h : movedObjects_) {
         auto* go = static_cast<GameObject*>(runtime.Resolve(h));
         if (!go) continue;
-        go->transform().ClearChangeNote();
+        go->transform().SetChangeNoted(false);
         if (const Rigidbody2D* rb = go->GetComponent<Rigidbody2D>()) add(rb->record_, true);
         if (auto it = staticRecords_.find(h); it != staticRecords_.end()) add(it->second, true);
         for (const Collider2D* c : go->GetComponents<Collider2D>())
@@ -240,11 +240,12 @@ void PhysicsWorldImpl::SyncAfterStep() {
         // own pose back so that children keep their simulated pose.
         if (p == rec->writtenPos && angle == rec->writtenAngle && t.version() == rec->syncedVersion)
             continue;
-        // Unwatched meanwhile: the body's own object moves as Box2D has it.
+        // Not reported: the body's own object moves as Box2D has it.
         writing_ = rec;
-        t.SetWatched(false);
+        const bool noted = t.changeNoted();
+        t.SetChangeNoted(true);
         t.SetPose2D(FromB2(p), angle * kRad2Deg);
-        t.SetWatched(true);
+        t.SetChangeNoted(noted);
         writing_ = nullptr;
         if (!t.children().empty()) parentWritten = true;
         rec->writtenPos = p;

@@ -232,6 +232,32 @@ TEST_F(BodyTest, SleepingBodiesKeepTheirPoseAndFollowMovesOfTheirObjectsAndParen
     EXPECT_NEAR(rb->rotation(), 30.0f, 0.5f);
 }
 
+TEST_F(BodyTest, BodiesFollowTheObjectsAboveThemAfterReparentingAndASiblingsDestruction) {
+    Physics2D::SetGravity({0, 0});
+    auto* cart = rt.CreateObject("Cart");
+    auto* crate = Box("Crate", {0, 0});
+    auto* spare = Box("Spare", {2, 0});
+    crate->transform().SetParent(&cart->transform());
+    spare->transform().SetParent(&cart->transform());
+    Step(1);
+    rt.DestroyImmediate(spare);
+    Step(1);
+    cart->transform().SetPosition(Vec2{0, 4});
+    Step(1);
+    auto* rb = crate->GetComponent<Rigidbody2D>();
+    EXPECT_NEAR(rb->position().y, 4.0f, 1e-4f);
+
+    auto* road = rt.CreateObject("Road");
+    auto* truck = rt.CreateObject("Truck", &road->transform());
+    crate->transform().SetParent(&truck->transform());
+    Step(1);
+    cart->transform().SetPosition(Vec2{0, 8});  // no longer its parent
+    road->transform().SetPosition(Vec2{3, 0});
+    Step(1);
+    EXPECT_NEAR(rb->position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(rb->position().y, 4.0f, 1e-4f);
+}
+
 TEST_F(BodyTest, KinematicMovePositionPushesAndLeavesNoVelocity) {
     Ground();
     auto* pusher = Box("Pusher", {-2, 0.5f}, {1, 1}, RigidbodyType2D::Kinematic);
