@@ -22,10 +22,13 @@ constexpr const char* kSdl = "libSDL2-2.0.so.0";
 constexpr const char* kTtf = "libSDL2_ttf-2.0.so.0";
 #endif
 
-// Opened once, for the rest of the run; a library that will not open ends it.
+// Opened once, for the rest of the run; a library that will not open ends it. Bound
+// lazily, as a linked library would be: the game calls a small part of what SDL and the
+// X11, Wayland and sound libraries under it import, and binding all of it cost a window
+// launch a few milliseconds.
 void* Open(const char* file, std::once_flag& once, void*& handle) {
     std::call_once(once, [file, &handle] {
-        handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(file, RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr) {
             std::fprintf(stderr, "quellbrook: cannot open %s: %s\n", file, dlerror());
             std::exit(1);
