@@ -45,6 +45,124 @@ void TurnPoint(double x, double y, double sine, double cosine, SDL_FPoint centre
     outY = sine * x + cosine * y + centre.y;
 }
 
+enum class Order { Same, RedBlue, Any };  // the output's bytes against the picture's
+
+struct Row {
+    const PixelsView& src;
+    const std::array<int, 4>& place;
+    int icos, isin;
+    int lastX, lastY;
+    int width;
+};
+
+// The output pixels [first, end) of a row that may sample the picture: those whose
+// sample point stays inside [low, high] (16.16) along one axis, with a pixel to spare on
+// each side (the pixels themselves are still tested one by one).
+void Reach(long long start, long long step, long long low, long long high, int width, int& first,
+           int& end) {
+    if (step == 0) {
+        const bool in = start >= low && start <= high;
+        first = 0;
+        end = in ? width : 0;
+        return;
+    }
+    double a = static_cast<double>(low - start) / static_cast<double>(step);
+    double b = static_cast<double>(high - start) / static_cast<double>(step);
+    if (a > b) std::swap(a, b);
+    const double w = static_cast<double>(width);
+    first = static_cast<int>(std::clamp(std::floor(a) - 1.0, 0.0, w));
+    end = static_cast<int>(std::clamp(std::ceil(b) + 2.0, 0.0, w));
+    if (end < first) end = first;
+}
+
+template <bool FlipX, bool FlipY, Order O>
+void TurnSpan(const Row& r, int first, int end, int sdx, int sdy, Uint8* d) {
+    const ptrdiff_t stepX = FlipX ? -4 : 4;
+    const ptrdiff_t stepY = FlipY ? -r.src.pitch : r.src.pitch;
+    for (int x = first; x < end; ++x, d += 4, sdx += r.icos, sdy += r.isin) {
+        int dx = sdx >> 16;
+        int dy = sdy >> 16;
+        if (FlipX) dx = r.lastX - dx;
+        if (FlipY) dy = r.lastY - dy;
+        if (dx <= -1 || dy <= -1 || dx >= r.lastX || dy >= r.lastY) {
+            std::memset(d, 0, 4);
+            continue;
+        }
+        // A mirrored picture is sampled from its mirrored side, stepping backwards.
+        const Uint8* p00 = r.src.pixels +
+                           static_cast<ptrdiff_t>(dy + (FlipY ? 1 : 0)) * r.src.pitch +
+                           static_cast<ptrdiff_t>(dx + (FlipX ? 1 : 0)) * 4;
+        const Uint8* p01 = p00 + stepX;
+        const Uint8* p10 = p00 + stepY;
+        const Uint8* p11 = p10 + stepX;
+        Uint32 q00, q01, q10, q11;
+        std::memcpy(&q00, p00, 4);
+        std::memcpy(&q01, p01, 4);
+        std::memcpy(&q10, p10, 4);
+        std::memcpy(&q11, p11, 4);
+        Uint8 v[4];
+        if (q00 == q01 && q00 == q10 && q00 == q11) {
+            // A flat patch blends to itself.
+            std::memcpy(v, &q00, 4);
+        } else {
+            const int ex = sdx & 0xffff;
+            const int ey = sdy & 0xffff;
+            for (size_t i = 0; i < 4; ++i) {
+                const int t1 = (((p01[i] - p00[i]) * ex) >> 16) + p00[i];
+                const int t2 = (((p11[i] - p10[i]) * ex) >> 16) + p10[i];
+                v[i] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
+            }
+        }
+        if constexpr (O == Order::Same) {
+            std::memcpy(d, v, 4);
+        } else if constexpr (O == Order::RedBlue) {
+            d[0] = v[2];
+            d[1] = v[1];
+            d[2] = v[0];
+            d[3] = v[3];
+        } else {
+            for (size_t i = 0; i < 4; ++i)
+                d[r.place[i]] = v[i];
+        }
+    }
+}
+
+template <bool FlipX, bool FlipY>
+void TurnSpanIn(const Row& r, Order o, int first, int end, int sdx, int sdy, Uint8* d) {
+    switch (o) {
+        case Order::Same:
+            return TurnSpan<FlipX, FlipY, Order::Same>(r, first, end, sdx, sdy, d);
+        case Order::RedBlue:
+            return TurnSpan<FlipX, FlipY, Order::RedBlue>(r, first, end, sdx, sdy, d);
+        case Order::Any:
+            return TurnSpan<FlipX, FlipY, Order::Any>(r, first, end, sdx, sdy, d);
+    }
+}
+
+// One output row, starting from the sample point (sdx, sdy): transparent where it
+// cannot reach the picture, sampled where it may.
+void TurnRow(const Row& r, bool flipX, bool flipY, Order o, int sdx, int sdy, Uint8* d) {
+    // Along each axis the sample's whole part must lie in [0, last - 1], mirrored or not.
+    const long long loX = flipX ? 1 : 0, hiX = flipX ? r.lastX : r.lastX - 1;
+    const long long loY = flipY ? 1 : 0, hiY = flipY ? r.lastY : r.lastY - 1;
+    int ax = 0, bx = 0, ay = 0, by = 0;
+    Reach(sdx, r.icos, loX * 65536, hiX * 65536 + 65535, r.width, ax, bx);
+    Reach(sdy, r.isin, loY * 65536, hiY * 65536 + 65535, r.width, ay, by);
+    const int first = std::max(ax, ay);
+    const int end = std::max(first, std::min(bx, by));
+    std::memset(d, 0, static_cast<size_t>(first) * 4);
+    std::memset(d + static_cast<ptrdiff_t>(end) * 4, 0, static_cast<size_t>(r.width - end) * 4);
+    const int fx = sdx + first * r.icos;
+    const int fy = sdy + first * r.isin;
+    Uint8* at = d + static_cast<ptrdiff_t>(first) * 4;
+    if (flipX) {
+        if (flipY) return TurnSpanIn<true, true>(r, o, first, end, fx, fy, at);
+        return TurnSpanIn<true, false>(r, o, first, end, fx, fy, at);
+    }
+    if (flipY) return TurnSpanIn<false, true>(r, o, first, end, fx, fy, at);
+    TurnSpanIn<false, false>(r, o, first, end, fx, fy, at);
+}
+
 }  // namespace
 
 TurnPlan PlanTurn(int width, int height, double angle, SDL_FPoint centre) {
@@ -132,65 +250,21 @@ bool TurnPixels(const PixelsView& src, const TurnPlan& plan, SDL_FPoint centre, 
 
     // Each output pixel's centre, walked back into the picture in 16.16 fixed point, and
     // the four pixels around it blended (those at the picture's last row and column are
-    // left out, so the edge stays transparent). A mirrored picture is sampled from its
-    // mirrored side, stepping backwards.
+    // left out, so the edge stays transparent).
     const int cx = static_cast<int>(centre.x * 65536.0);
     const int cy = static_cast<int>(centre.y * 65536.0);
     constexpr int kHalf = 1 << 15;
-    const int icos = plan.cosine;
-    const int isin = plan.sine;
-    const ptrdiff_t stepX = flipX ? -4 : 4;
-    const ptrdiff_t stepY = flipY ? -src.pitch : src.pitch;
-    const bool swapped = place == std::array<int, 4>{2, 1, 0, 3};
-    const bool same = place == std::array<int, 4>{0, 1, 2, 3};
+    const Order order = place == std::array<int, 4>{0, 1, 2, 3}   ? Order::Same
+                        : place == std::array<int, 4>{2, 1, 0, 3} ? Order::RedBlue
+                                                                  : Order::Any;
+    const Row row{src, place, plan.cosine, plan.sine, lastX, lastY, w};
     for (int y = 0; y < h; ++y) {
-        Uint8* d = out + static_cast<ptrdiff_t>(y) * outPitch;
         const double fromX = plan.bounds.x + 0.5 - centre.x;
         const double fromY = plan.bounds.y + y + 0.5 - centre.y;
-        int sdx = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
-        int sdy = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
-        for (int x = 0; x < w; ++x, d += 4, sdx += icos, sdy += isin) {
-            int dx = sdx >> 16;
-            int dy = sdy >> 16;
-            if (flipX) dx = lastX - dx;
-            if (flipY) dy = lastY - dy;
-            if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
-                std::memset(d, 0, 4);
-                continue;
-            }
-            const Uint8* p00 = at(dx + (flipX ? 1 : 0), dy + (flipY ? 1 : 0));
-            const Uint8* p01 = p00 + stepX;
-            const Uint8* p10 = p00 + stepY;
-            const Uint8* p11 = p10 + stepX;
-            Uint32 q00, q01, q10, q11;
-            std::memcpy(&q00, p00, 4);
-            std::memcpy(&q01, p01, 4);
-            std::memcpy(&q10, p10, 4);
-            std::memcpy(&q11, p11, 4);
-            Uint8 v[4];
-            if (q00 == q01 && q00 == q10 && q00 == q11) {
-                // A flat patch blends to itself.
-                std::memcpy(v, &q00, 4);
-            } else {
-                const int ex = sdx & 0xffff;
-                const int ey = sdy & 0xffff;
-                for (size_t i = 0; i < 4; ++i) {
-                    const int t1 = (((p01[i] - p00[i]) * ex) >> 16) + p00[i];
-                    const int t2 = (((p11[i] - p10[i]) * ex) >> 16) + p10[i];
-                    v[i] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
-                }
-            }
-            if (same) {
-                std::memcpy(d, v, 4);
-            } else if (swapped) {
-                d[0] = v[2];
-                d[1] = v[1];
-                d[2] = v[0];
-                d[3] = v[3];
-            } else {
-                put(d, v);
-            }
-        }
+        const int sdx = static_cast<int>((plan.cosine * fromX - plan.sine * fromY) + cx - kHalf);
+        const int sdy = static_cast<int>((plan.sine * fromX + plan.cosine * fromY) + cy - kHalf);
+        Uint8* d = out + static_cast<ptrdiff_t>(y) * outPitch;
+        TurnRow(row, flipX, flipY, order, sdx, sdy, d);
     }
     return true;
 }
