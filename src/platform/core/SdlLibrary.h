@@ -30,6 +30,7 @@ void* SdlSymbol(const char* name);
     }())
 
 #define SDL_CloseAudioDevice QB_SDL_FUNCTION(SDL_CloseAudioDevice)
+#define SDL_ConvertSurfaceFormat QB_SDL_FUNCTION(SDL_ConvertSurfaceFormat)
 #define SDL_CreateRGBSurfaceWithFormat QB_SDL_FUNCTION(SDL_CreateRGBSurfaceWithFormat)
 #define SDL_CreateRGBSurfaceWithFormatFrom QB_SDL_FUNCTION(SDL_CreateRGBSurfaceWithFormatFrom)
 #define SDL_CreateRenderer QB_SDL_FUNCTION(SDL_CreateRenderer)

@@ -782,7 +782,8 @@ bool Renderer::CopySoftware(const SpriteCache::TextureRef& texture, const SDL_Re
         src.x == 0 && src.y == 0 && src.w == texture.width && src.h == texture.height;
     const Uint32 turnedFormat =
         scaled || !whole ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : format;
-    const SpriteCache::ScaledRef s = sprites_.Scaled(texture, src, dst.w, dst.h, false);
+    const SpriteCache::ScaledRef s =
+        sprites_.Scaled(texture, src, dst.w, dst.h, false, turnedFormat);
     if (s.pixels == nullptr) return false;
     const TurnPlan plan = PlanTurn(dst.w, dst.h, angle, centre);
     if (plan.bounds.w <= 0 || plan.bounds.h <= 0) return true;

@@ -303,22 +303,25 @@ SDL_Texture* SpriteCache::MakeTexture(SDL_Surface* surface) const {
 }
 
 SpriteCache::ScaledRef SpriteCache::Scaled(const TextureRef& ref, const SDL_Rect& src, int width,
-                                           int height, bool asTexture) {
+                                           int height, bool asTexture, uint32_t inFormat) {
     if (!software_ || ref.texture == nullptr || width <= 0 || height <= 0) return {};
     const auto it = textures_.find(ref.key);
     if (it == textures_.end() || it->second.texture != ref.texture) return {};
     Entry& e = it->second;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(e.texture, &format, &access, nullptr, nullptr) != 0) return {};
+    const Uint32 wanted = inFormat != 0 ? inFormat : format;
     auto same = [&](const Stretch& s) {
-        return s.width == width && s.height == height && SDL_RectEquals(&s.src, &src);
+        return s.width == width && s.height == height && s.pixels->format->format == wanted &&
+               SDL_RectEquals(&s.src, &src);
     };
     auto found = std::find_if(e.stretches.begin(), e.stretches.end(), same);
     if (found == e.stretches.end()) {
-        Uint32 format = 0;
-        int access = 0;
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_QueryTexture(e.texture, &format, &access, nullptr, nullptr) != 0 ||
-            access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4 ||
+        if (access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4 ||
+            SDL_BYTESPERPIXEL(wanted) != 4 ||
             SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0) {
             return {};
         }
@@ -337,6 +340,11 @@ SpriteCache::ScaledRef SpriteCache::Scaled(const TextureRef& ref, const SDL_Rect
         if (ok && (src.w != width || src.h != height))
             ok = SDL_SoftStretchLinear(from.get(), &src, to.get(), nullptr) == 0;
         SDL_UnlockTexture(e.texture);
+        if (ok && wanted != format) {
+            // Converted as SDL converts what it stretched for a turn.
+            to.reset(SDL_ConvertSurfaceFormat(to.get(), wanted, 0));
+            ok = to != nullptr;
+        }
         if (!ok) return {};
         e.stretches.push_back({src, width, height, std::move(to), nullptr, frame_});
         found = std::prev(e.stretches.end());

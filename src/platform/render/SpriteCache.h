@@ -106,10 +106,10 @@ class SpriteCache {
     TextureRef Texture(SpriteId id, float pixelWidth, float pixelHeight);
     /// Software renderer only: the part `src` of a texture from Texture() stretched to
     /// w x h pixels (bilinearly, as SDL does it), kept with the texture while it is used,
-    /// with a texture of it too when `asTexture`. Nothing for another renderer or a texture
-    /// whose pixels cannot be read.
+    /// with a texture of it too when `asTexture`, in `format` (a 32-bit one) when given.
+    /// Nothing for another renderer or a texture whose pixels cannot be read.
     ScaledRef Scaled(const TextureRef& ref, const SDL_Rect& src, int width, int height,
-                     bool asTexture);
+                     bool asTexture, uint32_t format = 0);
     /// Drops every texture (the window changed size, so everything is re-rasterised).
     void ClearTextures();
     /// Once per frame: drops textures unused for kKeepFrames frames.
