@@ -334,24 +334,47 @@ double SignedAreaOf(const Path& path) {
     return 0.5 * a;
 }
 
+// Numbers the points that occur more than once in the path: group[i] is the same for all
+// copies of a point and -1 for a point that occurs once. Returns the number of groups.
+// Open addressing on the coordinates: linear in the path's length, where sorting the
+// points was most of the cost of resolving a loop with many holes.
+int GroupRepeatedPoints(const Path& path, std::vector<int>& group) {
+    const int n = static_cast<int>(path.size());
+    group.assign(static_cast<size_t>(n), -1);
+    int bits = 4;
+    while ((1 << bits) < 2 * n)
+        ++bits;
+    const uint64_t mask = (uint64_t{1} << bits) - 1;
+    std::vector<int> slots(static_cast<size_t>(mask) + 1, -1);  // first index of each point
+    int groups = 0;
+    for (int i = 0; i < n; ++i) {
+        const IntPoint& p = path[i];
+        uint64_t h = static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull ^
+                     static_cast<uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        for (uint64_t slot = h & mask;; slot = (slot + 1) & mask) {
+            const int first = slots[slot];
+            if (first < 0) {
+                slots[slot] = i;
+                break;
+            }
+            if (path[first] == p) {
+                if (group[first] < 0) group[first] = groups++;
+                group[i] = group[first];
+                break;
+            }
+        }
+    }
+    return groups;
+}
+
 // Splits a contour that touches itself at repeated points into loops that do not: each
 // time the walk comes back to a point it has on its stack, the stretch since then is a
 // loop of its own. Loops without area are dropped.
-void SplitAtTouches(const Path& path, std::vector<Path>& loops) {
+void SplitAtTouches(Path&& path, std::vector<Path>& loops) {
     const int n = static_cast<int>(path.size());
-    std::vector<int> order(n), group(n, -1);
-    for (int i = 0; i < n; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int i, int j) {
-        return path[i].X != path[j].X ? path[i].X < path[j].X : path[i].Y < path[j].Y;
-    });
-    int groups = 0;
-    for (int k = 1; k < n; ++k) {
-        if (path[order[k]] == path[order[k - 1]]) {
-            if (group[order[k - 1]] < 0) group[order[k - 1]] = groups++;
-            group[order[k]] = group[order[k - 1]];
-        }
-    }
+    std::vector<int> group;
+    const int groups = GroupRepeatedPoints(path, group);
     const auto emit = [&](const int* first, const int* last) {
         if (last - first < 3) return;
         Path loop;
@@ -361,7 +384,7 @@ void SplitAtTouches(const Path& path, std::vector<Path>& loops) {
         if (SignedAreaOf(loop) != 0.0) loops.push_back(std::move(loop));
     };
     if (groups == 0) {
-        if (n >= 3 && SignedAreaOf(path) != 0.0) loops.push_back(path);
+        if (n >= 3 && SignedAreaOf(path) != 0.0) loops.push_back(std::move(path));
         return;
     }
     std::vector<int> stack, onStack(groups, -1);
@@ -480,11 +503,11 @@ bool CutAlongLine(const std::vector<Path>& loops, bool inX, cInt cut, Paths halv
 // that still touch themselves in some other way get one strictly simple pass of Clipper;
 // `tangled` receives the few that even that leaves crossing (Clipper rounds the points
 // where nearly parallel edges cross, and that can make new crossings).
-void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path>& simple,
+void Resolve(Paths contours, int depth, bool strictDone, std::vector<Path>& simple,
              std::vector<Path>& tangled) {
     std::vector<Path> loops;
-    for (const Path& contour : contours) {
-        if (contour.size() >= 3) SplitAtTouches(contour, loops);
+    for (Path& contour : contours) {
+        if (contour.size() >= 3) SplitAtTouches(std::move(contour), loops);
     }
     if (loops.empty()) return;
     Box all = Bounds(loops[0]);
@@ -528,13 +551,13 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
             if (IsSimpleRing(loop)) {
                 simple.push_back(std::move(loop));
             } else if (depth < kMaxHoleCutDepth && AddTouchPoints(loop)) {
-                Resolve({loop}, depth + 1, strictDone, simple, tangled);
+                Resolve({std::move(loop)}, depth + 1, strictDone, simple, tangled);
             } else if (strictDone) {
                 tangled.push_back(std::move(loop));
             } else {
                 Paths strict;
                 if (RunClipper(ClipperLib::ctUnion, {loop}, {}, true, strict)) {
-                    Resolve(strict, depth + 1, true, simple, tangled);
+                    Resolve(std::move(strict), depth + 1, true, simple, tangled);
                 }
             }
         }
@@ -562,8 +585,8 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
     if (gap >= 2) {
         Paths halves[2];
         if (CutAlongLine(loops, cutInX, cut, halves)) {
-            for (const Paths& half : halves)
-                Resolve(half, depth + 1, strictDone, simple, tangled);
+            for (Paths& half : halves)
+                Resolve(std::move(half), depth + 1, strictDone, simple, tangled);
             return;
         }
     }
@@ -578,7 +601,7 @@ void Resolve(const Paths& contours, int depth, bool strictDone, std::vector<Path
     for (const Paths& half : halves) {
         Paths part;
         if (RunClipper(ClipperLib::ctIntersection, subject, half, strictDone, part)) {
-            Resolve(part, depth + 1, strictDone, simple, tangled);
+            Resolve(std::move(part), depth + 1, strictDone, simple, tangled);
         }
     }
 }
@@ -1419,7 +1442,7 @@ PolygonDecomposition PolygonDecomposer::Decompose(const std::vector<std::vector<
     Paths contours;
     if (!UnionOf(*subject, contours)) return out;
     std::vector<Path> simple, tangled;
-    Resolve(contours, 0, false, simple, tangled);
+    Resolve(std::move(contours), 0, false, simple, tangled);
     for (Path& polygon : simple)
         DecomposeSimple(std::move(polygon), frame, out);
     for (const Path& polygon : tangled)
