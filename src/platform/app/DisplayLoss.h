@@ -1,6 +1,8 @@
-// What a window run does when its display goes away under it (the X server ends or the
-// connection breaks): Xlib's default is to print a line and exit at once, which would lose
-// the run's report. With a handler set, the handler runs first, then the process ends.
+// What a window run does when its display goes away under it (the X server ends, the
+// connection breaks, or the server refuses a request nobody expected, as when another
+// client destroys the game's window): Xlib's default is to print a line and exit at once,
+// which would lose the run's report. With a handler set, the handler runs first, then the
+// process ends.
 #pragma once
 
 #include <functional>
