@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/app/StopSignals.h"
 #include "platform/core/Runtime.h"
 
 namespace qb {
@@ -14,12 +15,13 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 int RunHeadless(Runtime& rt, const LaunchOptions& options, const InputScript* script,
                 const Report& report, const AppHooks& hooks) {
     int frames = options.frames > 0 ? options.frames : kDefaultFrames;
+    StopSignals::Install();
     for (int frame = 1; frame <= frames; ++frame) {
         rt.input().BeginFrame();
         if (script) FeedScriptFrame(rt, *script, frame, hooks);
         rt.Frame(hooks.frameSeconds ? hooks.frameSeconds(kFrameSeconds) : kFrameSeconds);
-        if (rt.quitRequested()) {
-            frames = frame;  // the player quit: the report covers the frames run
+        if (rt.quitRequested() || StopSignals::Received()) {
+            frames = frame;  // the player quit or was stopped: the report covers the frames run
             break;
         }
         if (frame == frames && !options.screenshotFile.empty()) {

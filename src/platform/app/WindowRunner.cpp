@@ -8,6 +8,7 @@
 
 #include "platform/app/DisplayLoss.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 
@@ -114,9 +115,12 @@ int RunWindow(Runtime& rt, const LaunchOptions& options, const InputScript* scri
     struct ClearOnReturn {
         ~ClearOnReturn() { DisplayLoss::SetHandler({}); }
     } clearOnReturn;
+    // In place of SDL's handlers, which only turn SIGINT and SIGTERM into a quit event:
+    // SIGHUP too ends the run at the next frame, report included.
+    StopSignals::Install();
     for (; options.frames <= 0 || frame <= options.frames; ++frame) {
         rt.input().BeginFrame();
-        if (!PumpEvents(rt, hooks, finger, fingerDown)) break;
+        if (StopSignals::Received() || !PumpEvents(rt, hooks, finger, fingerDown)) break;
         if (script) FeedScriptFrame(rt, *script, frame, hooks);
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::clamp(float(double(now - last) / double(frequency)), 0.0f, 0.25f);

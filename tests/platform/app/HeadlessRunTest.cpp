@@ -108,6 +108,25 @@ TEST_F(HeadlessRunTest, AWindowRunFeedsTheScriptAndWritesItsReport) {
     EXPECT_EQ(scenes, scenesOf(ReadFile(dir / "headless.json")));
 }
 
+// A run stopped from outside (a supervisor, `timeout`, a closed terminal) still writes the
+// report it was asked for, headless and in a window.
+TEST_F(HeadlessRunTest, ARunStoppedBySignalWritesItsReport) {
+    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (const char* mode : {"--headless", "--size 540x960"}) {
+        for (const char* signal : {"TERM", "HUP"}) {
+            const fs::path report = dir / (std::string(signal) + ".json");
+            fs::remove(report);
+            const std::string cmd =
+                "SDL_AUDIODRIVER=dummy " + std::string(QB_BINARY) + " " + mode +
+                " --frames 100000000 --data-dir " + dir.string() + " --report " + report.string() +
+                " >/dev/null 2>&1 & g=$!; sleep 1.5; kill -" + signal + " $g; wait $g";
+            EXPECT_EQ(std::system(("bash -c '" + cmd + "'").c_str()), 0) << mode << " " << signal;
+            EXPECT_NE(ReadFile(report).find("\"frames\""), std::string::npos)
+                << mode << " " << signal << ": no report";
+        }
+    }
+}
+
 // A headless run, menu or level, draws and plays nothing, so it never loads SDL and the
 // libraries behind it; a headless screenshot does, when it first draws.
 TEST_F(HeadlessRunTest, OnlyARunThatDrawsLoadsSdl) {
